@@ -1,0 +1,78 @@
+// How long the engine and the test signal take on the sizes a person meets,
+// and how the cost of a sifting pass grows with the sample count.
+#include "engine/Hht.h"
+#include "signal/TestSignal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const SignalComponent kDefaults[7] = {
+    {5000, 10, 0.01, 2}, {1000, 10, 0.01, 2}, {500, 10, 0.01, 2}, {100, 10, 0.01, 2},
+    {50, 50, 0.01, 2},   {10, 100, 0.01, 2},  {1, 500, 0.01, 2},
+};
+
+struct Samples {
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// The first signal the window generates from its default parameters.
+Samples DefaultSignal(int n)
+{
+    std::srand(1);
+    Samples s{std::vector<double>(n), std::vector<double>(n)};
+    GenerateTestSignal(kDefaults, n, s.x.data(), s.y.data());
+    return s;
+}
+
+void BM_DecomposeDefaultSignal(benchmark::State& state)
+{
+    Samples s = DefaultSignal(2000);
+    int modes = 0;
+    for (auto _ : state) {
+        HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
+        hht.Decompose();
+        modes = hht.ModesQty;
+    }
+    state.counters["modes"] = modes;
+}
+BENCHMARK(BM_DecomposeDefaultSignal)->Unit(benchmark::kMillisecond);
+
+// Threshold 0: no pass ever satisfies the stop rule, so one mode is exactly
+// MaxSiftIter + 1 passes. Reported per sample and pass, which should stay flat
+// as the sample count grows.
+void BM_SiftPassPerSample(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Samples s = DefaultSignal(n);
+    int passes = 0;
+    for (auto _ : state) {
+        HHT hht(n, s.x.data(), s.y.data(), 2, 0.0);
+        passes = hht.MaxSiftIter + 1;
+        std::copy(s.y.begin(), s.y.end(), hht.Residue);
+        hht.SiftMode();
+        benchmark::DoNotOptimize(hht.Modes[0][n / 2]);
+    }
+    state.counters["ns_per_sample_pass"] = benchmark::Counter(
+        static_cast<double>(n) * passes * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SiftPassPerSample)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GenerateTestSignal(benchmark::State& state)
+{
+    std::vector<double> x(2000), y(2000);
+    for (auto _ : state) {
+        GenerateTestSignal(kDefaults, 2000, x.data(), y.data());
+        benchmark::DoNotOptimize(y.data());
+    }
+}
+BENCHMARK(BM_GenerateTestSignal)->Unit(benchmark::kMicrosecond);
+
+} // namespace

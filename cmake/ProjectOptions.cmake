@@ -1,0 +1,19 @@
+# Settings every target of the project shares.
+
+# The numeric results are defined by the exact order of the floating-point
+# operations, so no target may let the compiler fuse or reorder them.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+if(EMD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings stay per target so that third-party headers do not drown ours.
+function(emd_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(EMD_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

@@ -1,0 +1,201 @@
+// Empirical mode decomposition by sifting.
+#include "engine/Hht.h"
+
+#include "engine/Spline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+const int kModesCapacity = 100;
+const int kSiftPassLimit = 100;
+// Steps smaller than this count as flat when a knot is placed in a plateau.
+const double kFlatStep = 1e-20;
+
+// +1 for a rising step, -1 otherwise: a zero or undefined (NaN) difference
+// counts as falling.
+inline int SlopeSign(double d)
+{
+    return d > 0.0 ? 1 : -1;
+}
+
+template <typename T>
+T* NewArray(int length)
+{
+    return new T[length > 0 ? static_cast<std::size_t>(length) : 0]();
+}
+
+template <typename T>
+void Free(T*& p)
+{
+    if (p != nullptr) {
+        delete[] p;
+        p = nullptr;
+    }
+}
+
+} // namespace
+
+HHT::HHT(int n, double* x, double* y, int minExtrema, double threshold)
+    : N(n), X(x), Y(y), ModesQty(0),
+      Residue(nullptr), Modes(nullptr), H(nullptr), Upper(nullptr), Lower(nullptr),
+      MinExtrema(minExtrema), MaxModes(kModesCapacity), Threshold(threshold), Ratio(0.0),
+      MaxSiftIter(kSiftPassLimit), KnotsQty(0), KnotIdx(nullptr), CurSpline(nullptr)
+{
+    try {
+        Residue = NewArray<double>(N);
+        H = NewArray<double>(N);
+        Upper = NewArray<double>(N);
+        Lower = NewArray<double>(N);
+        KnotIdx = NewArray<int>(N);
+        Modes = NewArray<double*>(MaxModes);
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+HHT::~HHT()
+{
+    Release();
+}
+
+void HHT::Release()
+{
+    Free(Residue);
+    Free(H);
+    Free(Upper);
+    Free(Lower);
+    Free(KnotIdx);
+    if (Modes != nullptr) {
+        for (int k = 0; k < ModesQty; ++k)
+            Free(Modes[k]);
+    }
+    Free(Modes);
+}
+
+// The residue is brought up to date (and its reversals counted) once more after
+// the last mode, so on return Residue == Y minus every mode, by successive
+// subtraction. The residue itself is never counted as a mode.
+void HHT::Decompose()
+{
+    for (;;) {
+        if (ModesQty == 0) {
+            std::copy(Y, Y + N, Residue);
+        } else {
+            const double* mode = Modes[ModesQty - 1];
+            for (int i = 0; i < N; ++i)
+                Residue[i] = Residue[i] - mode[i];
+        }
+        const int reversals = CountExtrema(Residue);
+        if (reversals <= MinExtrema)
+            return;
+        if (ModesQty >= MaxModes)
+            return;
+        SiftMode();
+    }
+}
+
+// Each pass subtracts the mean of the upper and lower envelopes. The mode is
+// finished when that mean carries less than Threshold of the component's
+// energy, or after MaxSiftIter + 1 passes. A component with no energy at all
+// (Eh == 0) has nothing left to sift: its ratio is taken as 0 and the mode ends.
+void HHT::SiftMode()
+{
+    std::copy(Residue, Residue + N, H);
+    for (int pass = 0;; ++pass) {
+        std::copy(H, H + N, Upper);
+        std::copy(H, H + N, Lower);
+        DrawEnvelope(Upper, +1);
+        DrawEnvelope(Lower, -1);
+
+        // Em and Eh are summed before H changes; both use the same mean.
+        double meanEnergy = 0.0;
+        double componentEnergy = 0.0;
+        for (int i = 0; i < N; ++i) {
+            const double mean = (Upper[i] + Lower[i]) * 0.5;
+            meanEnergy += mean * mean;
+            componentEnergy += H[i] * H[i];
+            H[i] = H[i] - mean;
+        }
+        const bool noEnergy = componentEnergy == 0.0;
+        Ratio = noEnergy ? 0.0 : meanEnergy / componentEnergy;
+
+        if (noEnergy || Ratio < Threshold)
+            break;
+        if (pass >= MaxSiftIter)
+            break;
+    }
+
+    double* mode = NewArray<double>(N);
+    std::copy(H, H + N, mode);
+    Modes[ModesQty] = mode;
+    ++ModesQty;
+}
+
+// Replaces v (a copy of H) with its upper (kind +1) or lower (kind -1)
+// envelope: a natural spline through the knots FindExtrema lists.
+void HHT::DrawEnvelope(double* v, int kind)
+{
+    KnotsQty = FindExtrema(v, kind);
+    SPLINE spline(N, KnotsQty, X, v, KnotIdx);
+    CurSpline = &spline;
+    spline.CollectKnots();
+    spline.BuildSystem();
+    spline.SolveSystem();
+    spline.ComputeCoefficients();
+    spline.Evaluate();
+    CurSpline = nullptr;
+}
+
+int HHT::CountExtrema(const double* v)
+{
+    if (N < 3)
+        return 0;
+    int previous = SlopeSign(v[1] - v[0]);
+    int count = 0;
+    for (int j = 1; j <= N - 2; ++j) {
+        const int s = SlopeSign(v[j + 1] - v[j]);
+        count += s != previous;
+        previous = s;
+    }
+    return count;
+}
+
+// A knot that ends a run of nearly flat steps is moved back to the middle of
+// the run. That move can land on or before the previous knot (a plateau that
+// starts at sample 0, for instance); such a knot is dropped, because the spline
+// needs strictly ascending abscissae.
+//
+// Extrema of a sifted component come at random, so the loop is written without
+// branches on them: every candidate is stored at KnotIdx[k] and k advances only
+// for a real knot. A candidate that is not kept is overwritten by the next one
+// or, at the end, by the last sample.
+int HHT::FindExtrema(double* v, int kind)
+{
+    std::fill(KnotIdx, KnotIdx + std::max(N, 0), 0);
+    if (N < 3)
+        return 0;
+
+    int k = 1; // KnotIdx[0] is sample 0
+    int lastKnot = 0;
+    int previous = SlopeSign(v[1] - v[0]);
+    // The first step is flat only if exactly equal (or incomparable).
+    int flat = (v[1] < v[0] || v[1] > v[0]) ? 0 : 1;
+    for (int j = 1; j <= N - 2; ++j) {
+        const double d = v[j + 1] - v[j];
+        const int s = SlopeSign(d);
+        flat = std::fabs(d) >= kFlatStep ? 0 : flat + 1;
+        // A reversal away from `kind` ends an extremum of that kind at j.
+        const int knot = j - flat / 2;
+        const bool isKnot = (s != previous) & (s != kind) & (knot > lastKnot);
+        KnotIdx[k] = knot;
+        k += isKnot;
+        lastKnot = isKnot ? knot : lastKnot;
+        previous = s;
+    }
+    KnotIdx[k++] = N - 1;
+    return k;
+}

@@ -1,0 +1,218 @@
+// Natural cubic spline envelope: tridiagonal system for the second
+// derivatives at the interior knots, then one cubic per interval.
+#include "engine/Spline.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+namespace {
+
+const double kOneThird = 1.0 / 3.0;
+const double kOneSixth = 1.0 / 6.0;
+
+std::size_t Length(int length)
+{
+    return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+// Every envelope of a decomposition needs a block of about the same size. On
+// long signals the block is large enough that the allocator maps it fresh from
+// the system and unmaps it again for each envelope, and the page faults cost
+// more than the spline itself. So the largest block released so far is kept
+// for the next spline of the same thread.
+thread_local std::unique_ptr<double[]> tSpareBlock;
+thread_local std::size_t tSpareCapacity = 0;
+
+double* TakeBlock(std::size_t length, std::size_t& capacity)
+{
+    if (tSpareBlock && tSpareCapacity >= length) {
+        capacity = tSpareCapacity;
+        tSpareCapacity = 0;
+        return tSpareBlock.release();
+    }
+    // Knot counts creep up from pass to pass; growing geometrically keeps the
+    // number of fresh blocks per decomposition small.
+    capacity = std::max(length, 2 * tSpareCapacity);
+    return new double[capacity];
+}
+
+void ReturnBlock(double* block, std::size_t capacity)
+{
+    if (capacity >= tSpareCapacity) {
+        tSpareBlock.reset(block);
+        tSpareCapacity = capacity;
+    } else {
+        delete[] block;
+    }
+}
+
+} // namespace
+
+SPLINE::SPLINE(int n, int m, double* x, double* v, int* idx)
+    : N(n), M(m), X(x), V(v), Idx(idx),
+      Hk(nullptr), Yk(nullptr), Mu(nullptr), Diag(nullptr), Lambda(nullptr), Rhs(nullptr),
+      Cp(nullptr), Dp(nullptr), A(nullptr), B(nullptr), C(nullptr), D(nullptr),
+      Block(nullptr), BlockCapacity(0)
+{
+    const std::size_t intervals = Length(M - 1);
+    const std::size_t rows = Length(M - 2);
+    Block = TakeBlock(Length(M) + 5 * intervals + 6 * rows, BlockCapacity);
+
+    double* next = Block;
+    auto take = [&next](std::size_t length) {
+        double* array = next;
+        next += length;
+        return array;
+    };
+    Hk = take(intervals);
+    Yk = take(Length(M));
+    Mu = take(rows);
+    Diag = take(rows);
+    Lambda = take(rows);
+    Rhs = take(rows);
+    Cp = take(rows);
+    Dp = take(rows);
+    A = take(intervals);
+    B = take(intervals);
+    C = take(intervals);
+    D = take(intervals);
+}
+
+SPLINE::~SPLINE()
+{
+    Hk = Yk = Mu = Diag = Lambda = Rhs = Cp = Dp = A = B = C = D = nullptr;
+    if (Block != nullptr) {
+        ReturnBlock(Block, BlockCapacity);
+        Block = nullptr;
+    }
+}
+
+// Equivalent to walking the samples and matching each against the next knot:
+// collection stops at the first index that is not above the one before it (or
+// lies outside the samples), and never reads past the M listed knots.
+void SPLINE::CollectKnots()
+{
+    int previous = -1;
+    for (int k = 0; k < M; ++k) {
+        const int j = Idx[k];
+        if (j <= previous || j >= N)
+            return;
+        if (k > 0)
+            Hk[k - 1] = X[j] - X[previous];
+        Yk[k] = V[j];
+        previous = j;
+    }
+}
+
+double SPLINE::SecondDivDiff(int r)
+{
+    const double s1 = (Yk[r + 2] - Yk[r + 1]) / Hk[r + 1];
+    const double s0 = (Yk[r + 1] - Yk[r]) / Hk[r];
+    return (s1 - s0) / (Hk[r + 1] + Hk[r]);
+}
+
+// Row r belongs to interior knot r+1:
+//   Mu[r]*C[r-1] + Diag[r]*C[r] + Lambda[r]*C[r+1] = Rhs[r],
+// the second derivatives at the end knots being zero (natural spline).
+//
+// The system is solved by Thomas elimination with the super-diagonal kept
+// negated, so that back substitution reads C[r] = Cp[r]*C[r+1] + Dp[r].
+// Each row is eliminated as soon as it is built: the elimination is a chain of
+// dependent divisions, and building the next row in the same loop keeps the
+// divider busy while the chain waits. The values are those of building every
+// row first and eliminating afterwards.
+void SPLINE::BuildSystem()
+{
+    if (M < 3)
+        return;
+    const int last = M - 3;
+
+    Diag[0] = 2.0;
+    Lambda[0] = Hk[1] / (Hk[0] + Hk[1]);
+    Rhs[0] = 6.0 * SecondDivDiff(0);
+    Cp[0] = -Lambda[0] / Diag[0];
+    Dp[0] = Rhs[0] / Diag[0];
+
+    for (int r = 1; r < last; ++r) {
+        const double width = Hk[r] + Hk[r + 1];
+        Mu[r] = Hk[r] / width;
+        Diag[r] = 2.0;
+        Lambda[r] = Hk[r + 1] / width;
+        Rhs[r] = 6.0 * SecondDivDiff(r);
+
+        const double den = Mu[r] * Cp[r - 1] + Diag[r];
+        Cp[r] = -Lambda[r] / den;
+        Dp[r] = (Rhs[r] - Mu[r] * Dp[r - 1]) / den;
+    }
+
+    Mu[last] = Hk[last] / (Hk[last] + Hk[last + 1]);
+    Diag[last] = 2.0;
+    Rhs[last] = 6.0 * SecondDivDiff(last);
+}
+
+// Finishes the elimination with the last row (which has no super-diagonal)
+// and substitutes back.
+void SPLINE::SolveSystem()
+{
+    if (M < 3)
+        return;
+    const int last = M - 3;
+
+    if (last > 0)
+        C[last] = (Rhs[last] - Mu[last] * Dp[last - 1]) / (Mu[last] * Cp[last - 1] + Diag[last]);
+    else
+        C[0] = Dp[0];
+
+    for (int r = last - 1; r >= 0; --r)
+        C[r] = Cp[r] * C[r + 1] + Dp[r];
+}
+
+void SPLINE::ComputeCoefficients()
+{
+    const int intervals = M - 1;
+    C[intervals - 1] = 0.0;
+
+    D[0] = C[0] / Hk[0];
+    for (int k = 1; k < intervals; ++k)
+        D[k] = (C[k] - C[k - 1]) / Hk[k];
+
+    B[0] = C[0] * Hk[0] * kOneThird + (Yk[1] - Yk[0]) / Hk[0];
+    for (int k = 1; k < intervals; ++k) {
+        double b = C[k] * Hk[k] * kOneThird;
+        b += C[k - 1] * Hk[k] * kOneSixth;
+        b += (Yk[k + 1] - Yk[k]) / Hk[k];
+        B[k] = b;
+    }
+
+    for (int k = 0; k < intervals; ++k)
+        A[k] = Yk[k + 1];
+}
+
+// Sample i belongs to the interval k with Idx[k] < i <= Idx[k+1]. Walking the
+// intervals in order and writing each one's samples gives exactly what testing
+// every interval for every sample gives (a later match would win there too),
+// while touching each sample once. Sample 0 belongs to no interval and sample
+// N-1 is not visited: both keep their values, which are the end knots'.
+void SPLINE::Evaluate()
+{
+    for (int k = 0; k + 1 < M; ++k) {
+        const int first = std::max(Idx[k] + 1, 1);
+        const int last = std::min(Idx[k + 1], N - 2);
+        if (first > last)
+            continue;
+        const double xr = X[Idx[k + 1]];
+        const double a = A[k];
+        const double b = B[k];
+        const double c = C[k];
+        const double d = D[k];
+        for (int i = first; i <= last; ++i) {
+            const double t = X[i] - xr;
+            double s = a;
+            s += t * b;
+            s += (t * c) * t * 0.5;
+            s += ((t * d) * t) * t * kOneSixth;
+            V[i] = s;
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the tool and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j2
+echo "Built the engine and its tests; the window is still to come."

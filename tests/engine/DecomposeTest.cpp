@@ -1,0 +1,182 @@
+// Whole decompositions: when modes are extracted, how many, and that they add
+// back up to the signal.
+#include "engine/Hht.h"
+#include "engine/Spline.h"
+#include "signal/TestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const SignalComponent kDefaultComponents[7] = {
+    {5000, 10, 0.01, 2}, {1000, 10, 0.01, 2}, {500, 10, 0.01, 2}, {100, 10, 0.01, 2},
+    {50, 50, 0.01, 2},   {10, 100, 0.01, 2},  {1, 500, 0.01, 2},
+};
+
+struct Samples {
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+Samples OnUnitSteps(std::vector<double> y)
+{
+    Samples s{std::vector<double>(y.size()), std::move(y)};
+    for (std::size_t i = 0; i < s.x.size(); ++i)
+        s.x[i] = 0.001 * static_cast<double>(i);
+    return s;
+}
+
+Samples FirstDefaultSignal()
+{
+    std::srand(1); // what an unseeded generator starts from
+    Samples s{std::vector<double>(2000), std::vector<double>(2000)};
+    GenerateTestSignal(kDefaultComponents, 2000, s.x.data(), s.y.data());
+    return s;
+}
+
+int Decompose(Samples& s, double threshold = 0.0015)
+{
+    HHT hht(static_cast<int>(s.y.size()), s.x.data(), s.y.data(), 2, threshold);
+    hht.Decompose();
+    return hht.ModesQty;
+}
+
+TEST(Decompose, TooFewSamplesGiveNoModes)
+{
+    for (std::size_t n = 0; n < 3; ++n) {
+        Samples s = OnUnitSteps(std::vector<double>(n, 1.0));
+        if (n >= 2)
+            s.y[1] = -1.0;
+        EXPECT_EQ(Decompose(s), 0) << n << " samples";
+    }
+}
+
+TEST(Decompose, AtMostTwoReversalsGiveNoModesAndTheSignalAsResidue)
+{
+    const std::vector<std::vector<double>> signals = {
+        std::vector<double>(50, 4.0),       // constant
+        {0, 1, 2, 3, 4, 5, 6},              // ramp
+        {0, 1, 3, 6, 3, 1, 0},              // one hump
+        {0, 2, 0, -2, 0},                   // a hump and a dip
+    };
+    for (const auto& values : signals) {
+        Samples s = OnUnitSteps(values);
+        HHT hht(static_cast<int>(values.size()), s.x.data(), s.y.data(), 2, 0.0015);
+        hht.Decompose();
+        EXPECT_EQ(hht.ModesQty, 0);
+        EXPECT_EQ(std::vector<double>(hht.Residue, hht.Residue + hht.N), values);
+        EXPECT_EQ(hht.Modes[0], nullptr);
+    }
+}
+
+TEST(Decompose, ThreeReversalsGiveAMode)
+{
+    Samples s = OnUnitSteps({0, 1, 0, 1, 0});
+    EXPECT_GE(Decompose(s), 1);
+}
+
+// Every mode is sifted out of the residue and subtracted from it, so the
+// residue is the signal less each mode in turn, bit for bit, and modes plus
+// residue give the signal back to rounding.
+TEST(Decompose, ModesAndResidueGiveBackTheSignal)
+{
+    Samples s = FirstDefaultSignal();
+    HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
+    hht.Decompose();
+
+    ASSERT_GE(hht.ModesQty, 3);
+    ASSERT_LE(hht.ModesQty, hht.MaxModes);
+    std::vector<double> residue = s.y;
+    for (int k = 0; k < hht.ModesQty; ++k) {
+        ASSERT_NE(hht.Modes[k], nullptr);
+        for (int i = 0; i < 2000; ++i)
+            residue[i] = residue[i] - hht.Modes[k][i];
+    }
+    for (int k = hht.ModesQty; k < hht.MaxModes; ++k)
+        EXPECT_EQ(hht.Modes[k], nullptr);
+    EXPECT_LE(hht.CountExtrema(hht.Residue), 2);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(hht.Residue[i], residue[i]) << "sample " << i;
+        double sum = hht.Residue[i];
+        for (int k = 0; k < hht.ModesQty; ++k)
+            sum += hht.Modes[k][i];
+        ASSERT_NEAR(sum, s.y[i], 1e-9 * 1000) << "sample " << i;
+    }
+}
+
+TEST(Decompose, IsRepeatable)
+{
+    Samples s = FirstDefaultSignal();
+    EXPECT_EQ(Decompose(s), Decompose(s));
+}
+
+// One sifting pass over h: a threshold no ratio can reach ends the mode after
+// its first pass.
+std::vector<double> SiftOnePass(Samples& s, const std::vector<double>& h)
+{
+    HHT hht(static_cast<int>(h.size()), s.x.data(), s.y.data(), 2, 1e300);
+    std::copy(h.begin(), h.end(), hht.Residue);
+    hht.SiftMode();
+    return std::vector<double>(hht.Modes[0], hht.Modes[0] + hht.N);
+}
+
+TEST(SiftMode, OnePassSubtractsTheMeanOfTheEnvelopes)
+{
+    Samples s = FirstDefaultSignal();
+    const std::vector<double> mode = SiftOnePass(s, s.y);
+
+    HHT search(2000, s.x.data(), s.y.data(), 2, 0.0);
+    std::vector<double> upper = s.y, lower = s.y;
+    for (auto [envelope, kind] : {std::pair{&upper, +1}, std::pair{&lower, -1}}) {
+        const int m = search.FindExtrema(envelope->data(), kind);
+        SPLINE spline(2000, m, s.x.data(), envelope->data(), search.KnotIdx);
+        spline.CollectKnots();
+        spline.BuildSystem();
+        spline.SolveSystem();
+        spline.ComputeCoefficients();
+        spline.Evaluate();
+    }
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(mode[i], s.y[i] - (upper[i] + lower[i]) * 0.5) << "sample " << i;
+}
+
+// With Threshold 0 no pass is ever good enough, so the pass limit alone ends
+// the mode: MaxSiftIter + 1 = 101 passes, no more, no fewer.
+TEST(SiftMode, PassLimitAllowsExactly101Passes)
+{
+    Samples s = FirstDefaultSignal();
+    HHT exhaustive(2000, s.x.data(), s.y.data(), 2, 0.0);
+    std::copy(s.y.begin(), s.y.end(), exhaustive.Residue);
+    exhaustive.SiftMode();
+    ASSERT_EQ(exhaustive.ModesQty, 1);
+    const std::vector<double> mode(exhaustive.Modes[0], exhaustive.Modes[0] + 2000);
+
+    std::vector<double> h = s.y;
+    for (int pass = 1; pass <= 100; ++pass)
+        h = SiftOnePass(s, h);
+    EXPECT_NE(h, mode) << "100 passes";
+    h = SiftOnePass(s, h);
+    EXPECT_EQ(h, mode) << "101 passes";
+    h = SiftOnePass(s, h);
+    EXPECT_NE(h, mode) << "102 passes";
+}
+
+// A component with no energy (all zero) has nothing to sift: the mode ends
+// after one pass with ratio 0 instead of dividing 0 by 0.
+TEST(SiftMode, ZeroComponentEndsAtOnceWithRatioZero)
+{
+    Samples s = OnUnitSteps(std::vector<double>(20, 0.0));
+    HHT hht(20, s.x.data(), s.y.data(), 2, 0.0);
+    std::fill(hht.Residue, hht.Residue + 20, 0.0);
+    hht.SiftMode();
+    EXPECT_EQ(hht.ModesQty, 1);
+    EXPECT_EQ(hht.Ratio, 0.0);
+    EXPECT_EQ(std::vector<double>(hht.Modes[0], hht.Modes[0] + 20), std::vector<double>(20, 0.0));
+}
+
+} // namespace

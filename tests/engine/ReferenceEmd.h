@@ -1,0 +1,24 @@
+// A plain, unoptimised decomposition written step by step from the textbook
+// description: every envelope scans every interval for every sample, rows are
+// built before they are eliminated, and nothing is fused. The engine is tuned
+// for speed; it must still round exactly as this does.
+#pragma once
+
+#include <vector>
+
+namespace reference {
+
+struct Decomposition {
+    std::vector<std::vector<double>> modes;
+    std::vector<double> residue;
+};
+
+std::vector<int> FindExtrema(const std::vector<double>& v, int kind);
+int CountExtrema(const std::vector<double>& v);
+// Natural cubic spline through v at the knots, evaluated at every sample.
+std::vector<double> Envelope(const std::vector<double>& x, std::vector<double> v,
+                             const std::vector<int>& knots);
+Decomposition Decompose(const std::vector<double>& x, const std::vector<double>& y,
+                        int minExtrema, double threshold);
+
+} // namespace reference

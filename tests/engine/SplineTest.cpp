@@ -1,0 +1,177 @@
+// The natural cubic spline envelope: hand-computed cases, exact properties,
+// and agreement with a plain scan over every interval.
+#include "engine/Spline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Runs the five steps over v and keeps the spline for inspection.
+std::unique_ptr<SPLINE> Draw(std::vector<double>& x, std::vector<double>& v, std::vector<int>& knots)
+{
+    auto s = std::make_unique<SPLINE>(static_cast<int>(x.size()), static_cast<int>(knots.size()),
+                                      x.data(), v.data(), knots.data());
+    s->CollectKnots();
+    s->BuildSystem();
+    s->SolveSystem();
+    s->ComputeCoefficients();
+    s->Evaluate();
+    return s;
+}
+
+std::vector<double> Pseudorandom(std::size_t n, unsigned seed, double scale)
+{
+    std::vector<double> values(n);
+    for (double& v : values) {
+        seed = seed * 1664525u + 1013904223u;
+        v = scale * (static_cast<double>(seed >> 8) / 16777216.0 - 0.5);
+    }
+    return values;
+}
+
+// Irregular but strictly increasing abscissae.
+std::vector<double> IrregularAbscissae(std::size_t n)
+{
+    std::vector<double> x = Pseudorandom(n, 7u, 1.0);
+    double at = 0.0;
+    for (double& step : x) {
+        const double next = at + 0.75 + step;
+        step = at;
+        at = next;
+    }
+    return x;
+}
+
+// Knots at every third sample, framed by the ends.
+std::vector<int> EveryThird(std::size_t n)
+{
+    std::vector<int> knots;
+    for (std::size_t i = 0; i + 1 < n; i += 3)
+        knots.push_back(static_cast<int>(i));
+    knots.push_back(static_cast<int>(n - 1));
+    return knots;
+}
+
+TEST(Spline, FourKnotsHandComputed)
+{
+    std::vector<double> x{0, 1, 2, 3, 4};
+    std::vector<double> v{0, 1, 99, 1, 0}; // sample 2 is no knot: its value is replaced
+    std::vector<int> knots{0, 1, 3, 4};
+
+    auto s = Draw(x, v, knots);
+
+    EXPECT_DOUBLE_EQ(s->C[0], -0.75);
+    EXPECT_DOUBLE_EQ(s->C[1], -0.75);
+    EXPECT_EQ(s->C[2], 0.0);
+    EXPECT_DOUBLE_EQ(v[2], 1.375);
+    EXPECT_EQ(v, (std::vector<double>{0, 1, v[2], 1, 0}));
+}
+
+TEST(Spline, ThreeKnotsSolveTheSingleRowDirectly)
+{
+    std::vector<double> x{0, 1, 2, 3};
+    std::vector<double> v{0, 9, -5, 0};
+    std::vector<int> knots{0, 1, 3};
+
+    auto s = Draw(x, v, knots);
+
+    EXPECT_EQ(s->C[0], s->Rhs[0] / 2.0);
+    EXPECT_DOUBLE_EQ(s->C[0], -13.5);
+    EXPECT_DOUBLE_EQ(v[2], 7.875);
+}
+
+TEST(Spline, TwoKnotsGiveTheStraightLineThroughTheEnds)
+{
+    std::vector<double> x{0, 0.5, 2, 3, 4};
+    std::vector<double> v{1, 50, -50, 50, 9};
+    std::vector<int> knots{0, 4};
+
+    auto s = Draw(x, v, knots);
+
+    EXPECT_EQ(s->C[0], 0.0);
+    EXPECT_EQ(s->D[0], 0.0);
+    EXPECT_EQ(s->B[0], 2.0);
+    EXPECT_EQ(v, (std::vector<double>{1, 2, 5, 7, 9}));
+}
+
+TEST(Spline, KnotsOnALineAtEverySampleReproduceTheLine)
+{
+    const std::size_t n = 40;
+    std::vector<double> x = IrregularAbscissae(n);
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = 3.0 - 0.5 * x[i];
+    const std::vector<double> line = v;
+    // Exactly M entries, so any look past the last knot is out of bounds.
+    std::vector<int> knots(n);
+    for (std::size_t i = 0; i < n; ++i)
+        knots[i] = static_cast<int>(i);
+
+    auto s = Draw(x, v, knots);
+
+    for (int k = 0; k < s->M - 1; ++k)
+        EXPECT_NEAR(s->C[k], 0.0, 1e-12) << "knot " << k + 1;
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_NEAR(v[i], line[i], 1e-12) << "sample " << i;
+}
+
+TEST(Spline, PassesThroughKnotsWithContinuousSlopeAndNaturalEnds)
+{
+    const std::size_t n = 301;
+    std::vector<double> x = IrregularAbscissae(n);
+    std::vector<double> v = Pseudorandom(n, 99u, 20.0);
+    const std::vector<double> values = v;
+    std::vector<int> knots = EveryThird(n);
+
+    auto s = Draw(x, v, knots);
+
+    for (int knot : knots)
+        EXPECT_EQ(v[knot], values[knot]) << "knot sample " << knot;
+
+    // Interval k+1, written about its right knot, evaluated at its left knot
+    // (t = -h) must match the slope and curvature interval k has there.
+    for (int k = 0; k + 1 < s->M - 1; ++k) {
+        const double h = s->Hk[k + 1];
+        const double slopeFromRight = s->B[k + 1] - s->C[k + 1] * h + s->D[k + 1] * h * h / 2;
+        const double curvatureFromRight = s->C[k + 1] - s->D[k + 1] * h;
+        EXPECT_NEAR(slopeFromRight, s->B[k], 1e-9 * (1 + std::fabs(s->B[k]))) << "knot " << k + 1;
+        EXPECT_NEAR(curvatureFromRight, s->C[k], 1e-9 * (1 + std::fabs(s->C[k]))) << "knot " << k + 1;
+    }
+    const double curvatureAtFirstKnot = s->C[0] - s->D[0] * s->Hk[0];
+    EXPECT_NEAR(curvatureAtFirstKnot, 0.0, 1e-9 * (1 + std::fabs(s->C[0])));
+    EXPECT_EQ(s->C[s->M - 2], 0.0);
+}
+
+// Evaluate walks samples and intervals together; it must give bit for bit
+// what testing every interval for every sample gives.
+TEST(Spline, EvaluationMatchesTheFullIntervalScan)
+{
+    const std::size_t n = 500;
+    std::vector<double> x = IrregularAbscissae(n);
+    std::vector<double> v = Pseudorandom(n, 3u, 1e3);
+    std::vector<double> scanned = v;
+    std::vector<int> knots{0, 1, 2, 7, 8, 40, 41, 300, 301, 302, 497, 499};
+
+    auto s = Draw(x, v, knots);
+
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        for (int k = 0; k < s->M - 1; ++k) {
+            if (knots[k] < static_cast<int>(i) && static_cast<int>(i) <= knots[k + 1]) {
+                const double t = x[i] - x[knots[k + 1]];
+                double value = s->A[k];
+                value += t * s->B[k];
+                value += (t * s->C[k]) * t * 0.5;
+                value += ((t * s->D[k]) * t) * t * (1.0 / 6.0);
+                scanned[i] = value;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        ASSERT_EQ(v[i], scanned[i]) << "sample " << i;
+}
+
+} // namespace

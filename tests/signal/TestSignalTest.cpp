@@ -1,0 +1,105 @@
+// The jittered seven-sine test signal.
+#include "signal/TestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const double kPi = 3.141592653589793;
+
+const SignalComponent kDefaults[7] = {
+    {5000, 10, 0.01, 2}, {1000, 10, 0.01, 2}, {500, 10, 0.01, 2}, {100, 10, 0.01, 2},
+    {50, 50, 0.01, 2},   {10, 100, 0.01, 2},  {1, 500, 0.01, 2},
+};
+
+struct Generated {
+    std::vector<double> x = std::vector<double>(2000);
+    std::vector<double> y = std::vector<double>(2000);
+};
+
+Generated Generate(const SignalComponent (&comps)[7])
+{
+    Generated g;
+    GenerateTestSignal(comps, 2000, g.x.data(), g.y.data());
+    return g;
+}
+
+TEST(TestSignal, Draws28000NumbersFor2000Samples)
+{
+    std::srand(42);
+    for (int i = 0; i < 28000; ++i)
+        std::rand();
+    const int next = std::rand();
+
+    std::srand(42);
+    Generate(kDefaults);
+    EXPECT_EQ(std::rand(), next);
+}
+
+TEST(TestSignal, AbscissaIsAccumulatedInSteps)
+{
+    const Generated g = Generate(kDefaults);
+    EXPECT_EQ(g.x[0], 0.0);
+    double expected = 0.0;
+    for (int i = 1; i < 2000; ++i) {
+        expected = expected + 0.001;
+        ASSERT_EQ(g.x[i], expected) << "sample " << i;
+    }
+    EXPECT_NEAR(g.x[1999], 1.999, 1e-12);
+}
+
+TEST(TestSignal, WithoutJitterIsThePlainSumOfSines)
+{
+    SignalComponent pure[7];
+    for (int j = 0; j < 7; ++j)
+        pure[j] = {kDefaults[j].Fr, kDefaults[j].Amp, 0.0, 0.0};
+
+    std::srand(5);
+    const Generated g = Generate(pure);
+
+    for (int i = 0; i < 2000; ++i) {
+        double sum = 0.0;
+        for (const SignalComponent& c : pure)
+            sum += c.Amp * std::sin(2.0 * kPi * c.Fr * g.x[i]);
+        ASSERT_NEAR(g.y[i], sum, 1e-9) << "sample " << i;
+    }
+    // The draws are made all the same.
+    std::srand(5);
+    for (int i = 0; i < 28000; ++i)
+        std::rand();
+    const int next = std::rand();
+    std::srand(5);
+    Generate(pure);
+    EXPECT_EQ(std::rand(), next);
+}
+
+// 1000 cycles per unit is sampled at whole periods: only the phase jitter
+// (within +-pi*KPh) and the amplitude factor (within 1 +- KAmp) show.
+TEST(TestSignal, WholePeriodComponentShowsOnlyItsJitter)
+{
+    SignalComponent comps[7] = {};
+    comps[0] = {1000, 10, 0.01, 2};
+    const Generated g = Generate(comps);
+
+    const double bound = 10 * 3 * std::sin(kPi * 0.01) + 1e-6;
+    double largest = 0.0;
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_LE(std::fabs(g.y[i]), bound) << "sample " << i;
+        largest = std::fmax(largest, std::fabs(g.y[i]));
+    }
+    EXPECT_GT(largest, bound / 3); // the jitter is there
+}
+
+TEST(TestSignal, ConsecutiveCallsContinueTheRandomSequence)
+{
+    const Generated first = Generate(kDefaults);
+    const Generated second = Generate(kDefaults);
+    EXPECT_EQ(first.x, second.x);
+    EXPECT_NE(first.y, second.y);
+}
+
+} // namespace
