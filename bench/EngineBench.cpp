@@ -65,6 +65,26 @@ void BM_SiftPassPerSample(benchmark::State& state)
 BENCHMARK(BM_SiftPassPerSample)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
+// The most work a 2000-sample decomposition can be made to do: a zigzag one
+// unit in the last place high, at 1e200. Every sifting pass squares values
+// near 1e200, the energies overflow and their ratio is NaN, which never meets
+// the threshold: each mode runs the full 101 passes, and the rounding noise left
+// in the residue keeps reversing its slope until all 100 modes are taken.
+void BM_DecomposeWorstCase(benchmark::State& state)
+{
+    Samples s = DefaultSignal(2000);
+    for (int i = 0; i < 2000; ++i)
+        s.y[i] = 1e200 * (1.0 + (i % 2) * 2.220446049250313e-16);
+    int modes = 0;
+    for (auto _ : state) {
+        HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
+        hht.Decompose();
+        modes = hht.ModesQty;
+    }
+    state.counters["modes"] = modes;
+}
+BENCHMARK(BM_DecomposeWorstCase)->Unit(benchmark::kMillisecond);
+
 void BM_GenerateTestSignal(benchmark::State& state)
 {
     std::vector<double> x(2000), y(2000);

@@ -109,6 +109,43 @@ TEST(Decompose, ModesAndResidueGiveBackTheSignal)
     }
 }
 
+// A zigzag one unit in the last place high: every mode leaves rounding noise in
+// the residue that reverses its slope again, so only the mode table's capacity
+// ends the decomposition.
+TEST(Decompose, StopsAtOneHundredModes)
+{
+    std::vector<double> y(2000);
+    for (int i = 0; i < 2000; ++i)
+        y[i] = 1.0 + (i % 2) * 2.220446049250313e-16;
+    Samples s = OnUnitSteps(y);
+    HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
+    hht.Decompose();
+
+    EXPECT_EQ(hht.ModesQty, 100);
+    EXPECT_GT(hht.CountExtrema(hht.Residue), 2);
+    EXPECT_NE(hht.Modes[99], nullptr);
+}
+
+// Values whose squares overflow make every energy ratio NaN or infinite; the
+// decomposition still ends, within its limits.
+TEST(Decompose, HugeAmplitudesEndWithinTheLimits)
+{
+    SignalComponent huge[7];
+    for (int j = 0; j < 7; ++j)
+        huge[j] = {kDefaultComponents[j].Fr, 1e308, 0.01, 2};
+    std::srand(1);
+    Samples s{std::vector<double>(2000), std::vector<double>(2000)};
+    GenerateTestSignal(huge, 2000, s.x.data(), s.y.data());
+
+    HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
+    hht.Decompose();
+
+    EXPECT_GE(hht.ModesQty, 0);
+    EXPECT_LE(hht.ModesQty, 100);
+    for (int k = 0; k < 100; ++k)
+        EXPECT_EQ(hht.Modes[k] != nullptr, k < hht.ModesQty) << "mode " << k;
+}
+
 TEST(Decompose, IsRepeatable)
 {
     Samples s = FirstDefaultSignal();
