@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j2
-echo "Built the engine and its tests; the window is still to come."
+cmake --build build -j2 --target emd-workbench
+exec build/ui/emd-workbench

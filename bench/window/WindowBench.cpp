@@ -1,0 +1,141 @@
+// The window's actions timed from the click to the end of the redraw, on Qt's
+// offscreen platform, and start-up to a shown window.
+#include "ui/Main.h"
+
+#include "engine/Hht.h"
+#include "platform/Application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+void StartSession()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Application->Initialize();
+}
+
+// Lets Qt lay out what changed, then paints the whole window at once.
+void Redraw(TForm1& form)
+{
+    QCoreApplication::processEvents();
+    form.Handle()->repaint();
+}
+
+std::unique_ptr<TForm1> ShownWindow()
+{
+    auto form = std::make_unique<TForm1>();
+    form->Show();
+    Redraw(*form);
+    return form;
+}
+
+// Opening the session is part of start-up only once per process: this runs
+// first and once.
+void BM_StartupToShownWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        StartSession();
+        auto form = ShownWindow();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToShownWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Once the session is open: a new window until it is painted.
+void BM_ShownWindow(benchmark::State& state)
+{
+    StartSession();
+    for (auto _ : state) {
+        auto form = ShownWindow();
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShownWindow)->Unit(benchmark::kMillisecond);
+
+void BM_Generate(benchmark::State& state)
+{
+    StartSession();
+    auto form = ShownWindow();
+    for (auto _ : state) {
+        form->bGenerate->Click();
+        Redraw(*form);
+    }
+}
+BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
+
+void BM_Calculate(benchmark::State& state)
+{
+    StartSession();
+    auto form = ShownWindow();
+    form->bGenerate->Click();
+    for (auto _ : state) {
+        form->bCalculate->Click();
+        Redraw(*form);
+    }
+    state.counters["modes"] = form->Decomposition->ModesQty;
+}
+BENCHMARK(BM_Calculate)->Unit(benchmark::kMillisecond);
+
+void BM_Graph(benchmark::State& state)
+{
+    StartSession();
+    auto form = ShownWindow();
+    form->bGenerate->Click();
+    form->bCalculate->Click();
+    for (auto _ : state) {
+        form->bGraph->Click();
+        Redraw(*form);
+    }
+}
+BENCHMARK(BM_Graph)->Unit(benchmark::kMillisecond);
+
+// Bytes the program holds on the heap; unlike the resident size it does not
+// count what the allocator keeps back after a free.
+double HeapInUseKilobytes()
+{
+    return static_cast<double>(mallinfo2().uordblks) / 1024.0;
+}
+
+void Cycle(TForm1& form)
+{
+    form.bGenerate->Click();
+    form.bCalculate->Click();
+    form.bGraph->Click();
+    Redraw(form);
+}
+
+// 1000 rounds of Generate, Calculate and Graph: the heap must stay flat. Also
+// the program to run under a leak checker.
+void BM_ThousandCycles(benchmark::State& state)
+{
+    StartSession();
+    auto form = ShownWindow();
+    // The first round fills Qt's caches (glyphs, layouts) once and for all.
+    Cycle(*form);
+    double growth = 0.0;
+    for (auto _ : state) {
+        const double before = HeapInUseKilobytes();
+        for (int cycle = 0; cycle < 1000; ++cycle)
+            Cycle(*form);
+        growth = HeapInUseKilobytes() - before;
+    }
+    state.counters["heap_growth_kB"] = growth;
+}
+BENCHMARK(BM_ThousandCycles)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

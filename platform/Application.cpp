@@ -1,0 +1,81 @@
+// The application object on QApplication.
+#include "platform/Application.h"
+
+#include "platform/QtConversions.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+bool HasDisplay()
+{
+    return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
+TApplication TheApplication;
+
+} // namespace
+
+// Read by LeakSanitizer, when the program is built with it: fontconfig and
+// D-Bus, which the Qt session loads, leave a few allocations behind once per
+// process. Everything else, ours included, is still reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
+TApplication* Application = &TheApplication;
+
+// The program takes no command-line arguments: Qt sees only its name, which
+// names the error box.
+TApplication::TApplication() : Arguments{program_invocation_short_name, nullptr} {}
+
+void TApplication::Initialize()
+{
+    if (QApplication::instance() != nullptr)
+        return;
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "%s: no display to open the window on: set DISPLAY, "
+                             "or run it under xvfb-run\n",
+                     program_invocation_short_name);
+        std::exit(1);
+    }
+    Session = new QApplication(ArgumentCount, Arguments);
+}
+
+void TApplication::Run()
+{
+    if (TForm* main = MainForm())
+        main->Show();
+    QApplication::exec();
+    // The forms' widgets must go before the session they belong to.
+    Forms.clear();
+    delete Session;
+    Session = nullptr;
+}
+
+void TApplication::ShowException(const Exception& exception)
+{
+    QWidget* owner = MainForm() != nullptr ? MainForm()->Handle() : nullptr;
+    QMessageBox::critical(owner, QCoreApplication::applicationName(),
+                          ToQString(exception.Message), QMessageBox::Ok);
+}
+
+void TApplication::HandleException(const Exception& exception)
+{
+    if (OnException)
+        OnException(exception);
+    else
+        ShowException(exception);
+}

@@ -1,0 +1,66 @@
+// The application object: starts the desktop session, owns the forms, runs the
+// event loop and shows errors.
+#pragma once
+
+#include "platform/Exception.h"
+#include "platform/Form.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+class TApplication {
+public:
+    TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Opens the desktop session; does nothing if one is open. On a machine
+    // without a display (neither DISPLAY nor WAYLAND_DISPLAY set, and no Qt
+    // platform chosen through QT_QPA_PLATFORM) it prints one line saying how
+    // to get one and ends the process with status 1, where Qt would abort.
+    void Initialize();
+
+    // Creates a form of class Form, owned by the application, and stores it in
+    // reference. The first form created is the main form.
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        Forms.push_back(std::move(form));
+    }
+
+    // Shows the main form and delivers events until it is closed; then
+    // destroys the forms and closes the session.
+    void Run();
+
+    // The standard error box: a modal critical message box with the message
+    // and an OK button, over the main form.
+    void ShowException(const Exception& exception);
+
+    // What a click handler threw: to OnException if one is set, otherwise to
+    // ShowException.
+    void HandleException(const Exception& exception);
+
+    // Lets a program (or a test) take errors instead of the error box.
+    std::function<void(const Exception&)> OnException;
+
+    TForm* MainForm() const { return Forms.empty() ? nullptr : Forms.front().get(); }
+
+private:
+    // QApplication keeps a reference to the argument count and the strings.
+    int ArgumentCount = 1;
+    char* Arguments[2];
+    // Not deleted at exit: Qt's own static objects are gone by the time this
+    // one is destroyed, and deleting it then crashes inside Qt. Run closes it;
+    // a session still open at exit (a test program's) stays reachable here
+    // for leak checkers and goes with the process.
+    QApplication* Session = nullptr;
+    std::vector<std::unique_ptr<TForm>> Forms;
+};
+
+// The one application object of the process.
+extern TApplication* Application;

@@ -1,0 +1,276 @@
+// The main window's layout table and the window built from it, control by
+// control, against the published layout.
+#include "OffscreenSession.h"
+#include "ui/MainLayout.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cstring>
+#include <new>
+#include <vector>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Row {
+    TControlKind Kind;
+    const char* Name;
+    int Left, Top, Width, Height;
+    const char* Text;
+    int FontHeight;
+    bool Bold;
+    TColor Ink;
+    int TabOrder;
+};
+
+const char* const Eleven = "           ";
+
+// Written out from the published tables, in the order the form declares them.
+const Row Expected[] = {
+    {ckButton, "bGenerate", 488, 56, 75, 25, "Generate", -11, false, clWindowText, 0},
+    {ckButton, "bCalculate", 680, 56, 75, 25, "Calculate", -11, false, clWindowText, 1},
+    {ckChart, "Chart1", 45, 259, 1188, 670, "", -11, false, clWindowText, 2},
+    {ckLineSeries, "SourceSeries", 0, 0, 0, 0, "", -11, false, clWindowText, NoTabStop},
+    {ckLineSeries, "SplineSeries", 0, 0, 0, 0, "", -11, false, clWindowText, NoTabStop},
+    {ckLabel, "lModesQty", 680, 96, 45, 16, Eleven, -13, true, clRed, NoTabStop},
+    {ckEdit, "eModeNo", 880, 80, 73, 21, "0", -11, false, clWindowText, 3},
+    {ckEdit, "eFr1", 360, 56, 73, 21, "5000", -11, false, clWindowText, 4},
+    {ckEdit, "eFr2", 360, 80, 73, 21, "1000", -11, false, clWindowText, 5},
+    {ckEdit, "eFr3", 360, 104, 73, 21, "500", -11, false, clWindowText, 6},
+    {ckLabel, "lFr", 360, 32, 56, 13, "Частоты:", -11, true, clNavy, NoTabStop},
+    {ckEdit, "eAmp1", 272, 56, 73, 21, "10", -11, false, clWindowText, 7},
+    {ckEdit, "eAmp2", 272, 80, 73, 21, "10", -11, false, clWindowText, 8},
+    {ckEdit, "eAmp3", 272, 104, 73, 21, "10", -11, false, clWindowText, 9},
+    {ckLabel, "lAmp", 272, 32, 71, 13, "Амплитуды:", -11, true, clNavy, NoTabStop},
+    {ckButton, "bGraph", 880, 112, 75, 25, "Graph", -11, false, clWindowText, 10},
+    {ckLabel, "lMode", 880, 56, 36, 13, "Мода:", -11, true, clNavy, NoTabStop},
+    {ckEdit, "eFr4", 360, 128, 73, 21, "100", -11, false, clWindowText, 11},
+    {ckEdit, "eAmp4", 272, 128, 73, 21, "10", -11, false, clWindowText, 12},
+    {ckEdit, "eFr5", 360, 152, 73, 21, "50", -11, false, clWindowText, 13},
+    {ckEdit, "eAmp5", 272, 152, 73, 21, "50", -11, false, clWindowText, 14},
+    {ckEdit, "eFr6", 360, 176, 73, 21, "10", -11, false, clWindowText, 15},
+    {ckEdit, "eAmp6", 272, 176, 73, 21, "100", -11, false, clWindowText, 16},
+    {ckEdit, "eFr7", 360, 200, 73, 21, "1", -11, false, clWindowText, 17},
+    {ckEdit, "eAmp7", 272, 200, 73, 21, "500", -11, false, clWindowText, 18},
+    {ckEdit, "eKPh1", 160, 56, 73, 21, "0.01", -11, false, clWindowText, 19},
+    {ckEdit, "eKPh2", 160, 80, 73, 21, "0.01", -11, false, clWindowText, 20},
+    {ckEdit, "eKPh3", 160, 104, 73, 21, "0.01", -11, false, clWindowText, 21},
+    {ckLabel, "lKPh", 160, 32, 40, 13, "K фаз:", -11, true, clNavy, NoTabStop},
+    {ckEdit, "eKAmp1", 72, 56, 73, 21, "2", -11, false, clWindowText, 22},
+    {ckEdit, "eKAmp2", 72, 80, 73, 21, "2", -11, false, clWindowText, 23},
+    {ckEdit, "eKAmp3", 72, 104, 73, 21, "2", -11, false, clWindowText, 24},
+    {ckLabel, "lKAmp", 72, 32, 73, 13, "K амплитуд:", -11, true, clNavy, NoTabStop},
+    {ckEdit, "eKPh4", 160, 128, 73, 21, "0.01", -11, false, clWindowText, 25},
+    {ckEdit, "eKAmp4", 72, 128, 73, 21, "2", -11, false, clWindowText, 26},
+    {ckEdit, "eKPh5", 160, 152, 73, 21, "0.01", -11, false, clWindowText, 27},
+    {ckEdit, "eKAmp5", 72, 152, 73, 21, "2", -11, false, clWindowText, 28},
+    {ckEdit, "eKPh6", 160, 176, 73, 21, "0.01", -11, false, clWindowText, 29},
+    {ckEdit, "eKAmp6", 72, 176, 73, 21, "2", -11, false, clWindowText, 30},
+    {ckEdit, "eKPh7", 160, 200, 73, 21, "0.01", -11, false, clWindowText, 31},
+    {ckEdit, "eKAmp7", 72, 200, 73, 21, "2", -11, false, clWindowText, 32},
+    {ckButton, "bZero", 72, 224, 161, 25, "Zero", -11, false, clWindowText, 33},
+};
+
+const std::map<std::string, TNotifyEvent> Handlers = {
+    {"bGenerate", Handler(&TForm1::bGenerateClick)},
+    {"bCalculate", Handler(&TForm1::bCalculateClick)},
+    {"bGraph", Handler(&TForm1::bGraphClick)},
+    {"bZero", Handler(&TForm1::bZeroClick)},
+};
+
+TEST(MainLayout, ListsEveryControlAsPublished)
+{
+    ASSERT_EQ(MainLayout.Controls.size(), std::size(Expected));
+    for (std::size_t i = 0; i < std::size(Expected); ++i) {
+        const Row& want = Expected[i];
+        const TControlLayout& row = MainLayout.Controls[i];
+        SCOPED_TRACE(want.Name);
+        EXPECT_STREQ(row.Name, want.Name);
+        EXPECT_EQ(row.Kind, want.Kind);
+        EXPECT_EQ(row.TabOrder, want.TabOrder);
+        if (want.Kind == ckLineSeries)
+            continue;
+        EXPECT_EQ(row.Left, want.Left);
+        EXPECT_EQ(row.Top, want.Top);
+        EXPECT_EQ(row.Width, want.Width);
+        EXPECT_EQ(row.Height, want.Height);
+        EXPECT_STREQ(row.Text, want.Text);
+        EXPECT_STREQ(row.Font.Name, "MS Sans Serif");
+        EXPECT_EQ(row.Font.Height, want.FontHeight);
+        EXPECT_EQ(row.Font.Bold, want.Bold);
+        EXPECT_EQ(row.Font.Color, want.Ink);
+        const auto handler = Handlers.find(want.Name);
+        EXPECT_EQ(row.OnClick, handler == Handlers.end() ? nullptr : handler->second);
+    }
+}
+
+TEST(MainLayout, DescribesTheWindowAndTheChart)
+{
+    EXPECT_EQ(MainLayout.Left, 1);
+    EXPECT_EQ(MainLayout.Top, 1);
+    EXPECT_EQ(MainLayout.Width, 1021);
+    EXPECT_EQ(MainLayout.Height, 726);
+    EXPECT_STREQ(MainLayout.Caption, "");
+    EXPECT_EQ(MainLayout.Color, clBtnFace);
+    EXPECT_STREQ(MainLayout.Font.Name, "MS Sans Serif");
+    EXPECT_EQ(MainLayout.Font.Height, -11);
+    EXPECT_FALSE(MainLayout.Font.Bold);
+    EXPECT_EQ(MainLayout.WindowState, wsMaximized);
+    EXPECT_EQ(MainLayout.Position, poDesktopCenter);
+    const std::map<std::string, TColor> colours = {
+        {"Chart1", clWhite}, {"SourceSeries", clRed}, {"SplineSeries", clNavy}};
+    for (const TControlLayout& row : MainLayout.Controls) {
+        if (colours.count(row.Name) > 0) {
+            EXPECT_EQ(row.Color, colours.at(row.Name)) << row.Name;
+        }
+    }
+}
+
+QColor Colour(TColor colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+QString Shown(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QPushButton*>(widget))
+        return button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    return QString();
+}
+
+using MainWindow = WindowTest;
+
+TEST_F(MainWindow, PlacesLettersAndColoursEveryControl)
+{
+    const std::map<TControlKind, const char*> widgetClass = {
+        {ckButton, "QPushButton"}, {ckEdit, "QLineEdit"}, {ckLabel, "QLabel"}};
+    for (const Row& want : Expected) {
+        if (want.Kind == ckLineSeries || want.Kind == ckChart)
+            continue;
+        SCOPED_TRACE(want.Name);
+        const auto* control = dynamic_cast<TControl*>(Form->FindComponent(want.Name));
+        ASSERT_NE(control, nullptr);
+        const QWidget* widget = control->Handle();
+        EXPECT_TRUE(widget->inherits(widgetClass.at(want.Kind)));
+        EXPECT_EQ(widget->parentWidget(), Form->Handle());
+        EXPECT_EQ(Shown(widget), QString::fromUtf8(want.Text));
+        EXPECT_EQ(widget->x(), want.Left);
+        EXPECT_EQ(widget->y(), want.Top);
+        EXPECT_EQ(widget->height(), want.Height);
+        if (want.Kind == ckLabel) {
+            // A label may grow wider than its layout, never narrower, and
+            // shows its caption whole.
+            EXPECT_GE(widget->width(), want.Width);
+            EXPECT_LE(widget->fontMetrics().horizontalAdvance(Shown(widget)), widget->width());
+            EXPECT_EQ(widget->palette().color(QPalette::WindowText), Colour(want.Ink));
+        } else {
+            EXPECT_EQ(widget->width(), want.Width);
+        }
+        EXPECT_EQ(widget->font().family(), "MS Sans Serif");
+        EXPECT_EQ(widget->font().pixelSize(), -want.FontHeight);
+        EXPECT_EQ(widget->font().bold(), want.Bold);
+        // The font that stands in draws every letter of the text.
+        const QString text = Shown(widget);
+        for (const QChar letter : text)
+            EXPECT_TRUE(QFontMetrics(widget->font()).inFont(letter)) << QString(letter).toStdString();
+    }
+}
+
+TEST_F(MainWindow, ChainsTheTabStopsInTheirOrder)
+{
+    std::vector<const QWidget*> inOrder(34, nullptr);
+    std::map<const QWidget*, std::string> names;
+    for (const Row& want : Expected) {
+        if (want.TabOrder == NoTabStop)
+            continue;
+        const QWidget* widget = dynamic_cast<TControl*>(Form->FindComponent(want.Name))->Handle();
+        inOrder.at(want.TabOrder) = widget;
+        names[widget] = want.Name;
+    }
+    std::vector<std::string> chain;
+    const QWidget* widget = inOrder.front();
+    do {
+        if (names.count(widget) > 0)
+            chain.push_back(names[widget]);
+        widget = widget->nextInFocusChain();
+    } while (widget != inOrder.front());
+    std::vector<std::string> expected;
+    for (const QWidget* stop : inOrder)
+        expected.push_back(names[stop]);
+    EXPECT_EQ(chain, expected);
+    for (const Row& want : Expected) {
+        if (want.Kind == ckLabel) {
+            EXPECT_EQ(dynamic_cast<TControl*>(Form->FindComponent(want.Name))->Handle()->focusPolicy(),
+                      Qt::NoFocus) << want.Name;
+        }
+    }
+}
+
+TEST_F(MainWindow, ChartIsWhiteWithoutTitleOrLegendAndSeriesInTheirColours)
+{
+    const auto* view = qobject_cast<QChartView*>(Form->Chart1->Handle());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->geometry(), QRect(45, 259, 1188, 670));
+    QChart* chart = view->chart();
+    EXPECT_TRUE(chart->title().isEmpty());
+    EXPECT_FALSE(chart->legend()->isVisible());
+    EXPECT_EQ(chart->backgroundBrush().color(), QColor(Qt::white));
+    ASSERT_EQ(chart->series().size(), 2);
+    const std::map<QString, QColor> colours = {{"SourceSeries", QColor(255, 0, 0)},
+                                               {"SplineSeries", QColor(0, 0, 128)}};
+    for (QAbstractSeries* series : chart->series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->pen().color(), colours.at(line->name()));
+        EXPECT_FALSE(line->pointsVisible());
+        EXPECT_FALSE(line->pointLabelsVisible());
+    }
+}
+
+TEST_F(MainWindow, OpensMaximizedWithoutTitleInTheButtonFaceColour)
+{
+    QWidget* window = Form->Handle();
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->size(), QSize(1021, 726));
+    EXPECT_TRUE(window->windowTitle().isEmpty());
+    EXPECT_EQ(window->palette().color(QPalette::Window),
+              QGuiApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(window->font().pixelSize(), 11);
+    Form->Show();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMaximized());
+}
+
+TEST_F(MainWindow, StartsEmptyWhateverItsMemoryHeldBefore)
+{
+    std::vector<unsigned char> storage(sizeof(TForm1), 0xAB);
+    auto* form = new (storage.data()) TForm1;
+    EXPECT_EQ(form->N, 0);
+    EXPECT_EQ(form->Decomposition, nullptr);
+    EXPECT_EQ(form->SourceSeries->Count(), 0);
+    EXPECT_EQ(form->SplineSeries->Count(), 0);
+    EXPECT_EQ(form->lModesQty->Caption(), Eleven);
+    for (int i = 0; i < 100000; ++i) {
+        ASSERT_EQ(form->X[i], 0.0) << i;
+        ASSERT_EQ(form->Y[i], 0.0) << i;
+    }
+    form->~TForm1();
+}
+
+} // namespace

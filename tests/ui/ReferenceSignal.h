@@ -1,0 +1,26 @@
+// What the window's actions must reproduce: the engine's own signal and
+// decomposition, computed without the window.
+#pragma once
+
+#include "signal/TestSignal.h"
+
+#include <string>
+#include <vector>
+
+// The parameters the window opens with.
+extern const SignalComponent DefaultComponents[7];
+
+struct ReferenceSignal {
+    std::vector<double> X;
+    std::vector<double> Y;
+};
+
+// 2000 samples of the components, drawn from the random sequence as it stands.
+ReferenceSignal Generate(const SignalComponent (&components)[7]);
+
+// The mode count of the engine's decomposition of signal.
+int ModeCount(ReferenceSignal& signal);
+
+// The text of a field for a number, written so that StrToFloat gives the
+// number back exactly.
+std::string FieldText(double value);

@@ -1,0 +1,44 @@
+// Start-up as the program does it, in a process of its own: the first Generate
+// and Calculate see the first signal of the never-seeded random sequence, so
+// nothing before them may draw from it.
+#include "OffscreenSession.h"
+#include "ReferenceSignal.h"
+
+#include "platform/Application.h"
+#include "platform/Conversions.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(Startup, FirstGenerateAndCalculateDecomposeTheFirstDefaultSignal)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::vector<double> y;
+    std::string count;
+    bool shown = false;
+
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    QTimer::singleShot(0, [&] {
+        shown = Form1->Handle()->isVisible();
+        Form1->bGenerate->Click();
+        Form1->bCalculate->Click();
+        y.assign(Form1->Y, Form1->Y + Form1->N);
+        count = Form1->lModesQty->Caption();
+        Form1->Handle()->close();
+    });
+    Application->Run();
+
+    // An unseeded rand() starts as if seeded with 1.
+    std::srand(1);
+    ReferenceSignal expected = Generate(DefaultComponents);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(y, expected.Y);
+    EXPECT_EQ(count, IntToStr(ModeCount(expected)) + " мод");
+}
+
+} // namespace
