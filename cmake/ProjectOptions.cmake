@@ -4,6 +4,12 @@
 # operations, so no target may let the compiler fuse or reorder them.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
+if(EMD_FUZZ)
+  # Coverage for libFuzzer everywhere; the fuzz targets add the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(EMD_SANITIZE ON)
+endif()
+
 if(EMD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)

@@ -1,11 +1,58 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: the normal
+# build, the same tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzzer for a bounded time
+# (EMD_FUZZ_SECONDS, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
 jobs=2
+fuzz_seconds=${EMD_FUZZ_SECONDS:-60}
+passed=0
+failed=0
+
+# Runs ctest in a build tree and adds its counts to the totals; stops the
+# script on the first failing tree.
+run_tests() {
+  local dir=$1 log
+  log=$(mktemp)
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" 2>&1 | tee "$log" || status=$?
+  local summary
+  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -n "$summary" ]; then
+    local total failures
+    failures=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
+    passed=$((passed + total - failures))
+    failed=$((failed + failures))
+  fi
+  if [ "$status" -ne 0 ]; then
+    echo "Tests failed in $dir"
+    echo "$passed passed, $((failed > 0 ? failed : 1)) failed"
+    exit "$status"
+  fi
+}
+
+echo "== Build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_WARNINGS_AS_ERRORS=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+run_tests build
+
+echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_SANITIZE=ON \
+  -DEMD_BUILD_BENCHMARKS=OFF -DEMD_WARNINGS_AS_ERRORS=ON
+cmake --build build-sanitize -j"$jobs"
+run_tests build-sanitize
+
+echo "== Fuzz for ${fuzz_seconds} s per target"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DEMD_FUZZ=ON -DEMD_FUZZ_SECONDS="$fuzz_seconds" -DEMD_BUILD_WINDOW=OFF \
+  -DEMD_BUILD_TESTS=OFF -DEMD_BUILD_BENCHMARKS=OFF -DEMD_WARNINGS_AS_ERRORS=ON
+cmake --build build-fuzz -j"$jobs"
+run_tests build-fuzz
+
+echo "$passed passed, $failed failed"

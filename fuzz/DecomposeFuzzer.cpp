@@ -1,0 +1,82 @@
+// Whole decompositions of arbitrary signals: bounded mode count, a consistent
+// mode table, the signal recovered from modes and residue, and the same
+// rounding as the plain step-by-step decomposition on short signals.
+#include "SignalDecoder.h"
+#include "engine/Hht.h"
+#include "../tests/engine/ReferenceEmd.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Bitwise, so that NaN results compare too.
+bool SameBits(const double* a, const std::vector<double>& b)
+{
+    return b.empty() || std::memcmp(a, b.data(), b.size() * sizeof(double)) == 0;
+}
+
+bool AllFinite(const double* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i]))
+            return false;
+    return true;
+}
+
+// The plain decomposition scans every interval for every sample; keep the
+// signals it checks short.
+const int kReferenceSamples = 160;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzSignal s = DecodeSignal(data, size, 3000);
+    const int n = static_cast<int>(s.y.size());
+    HHT hht(n, s.x.data(), s.y.data(), 2, 0.0015);
+    hht.Decompose();
+
+    Check(hht.ModesQty >= 0 && hht.ModesQty <= hht.MaxModes);
+    for (int k = 0; k < hht.MaxModes; ++k)
+        Check((hht.Modes[k] != nullptr) == (k < hht.ModesQty));
+
+    // The residue is the signal less each mode in turn.
+    std::vector<double> residue = s.y;
+    for (int k = 0; k < hht.ModesQty; ++k)
+        for (int i = 0; i < n; ++i)
+            residue[i] = residue[i] - hht.Modes[k][i];
+    Check(SameBits(hht.Residue, residue));
+
+    bool finite = AllFinite(s.y.data(), n) && AllFinite(hht.Residue, n);
+    for (int k = 0; k < hht.ModesQty && finite; ++k)
+        finite = AllFinite(hht.Modes[k], n);
+    if (finite) {
+        for (int i = 0; i < n; ++i) {
+            double sum = hht.Residue[i];
+            double scale = std::fabs(s.y[i]) + std::fabs(hht.Residue[i]);
+            for (int k = 0; k < hht.ModesQty; ++k) {
+                sum += hht.Modes[k][i];
+                scale += std::fabs(hht.Modes[k][i]);
+            }
+            Check(std::fabs(sum - s.y[i]) <= 1e-13 * (hht.ModesQty + 1) * scale);
+        }
+    }
+
+    if (n <= kReferenceSamples) {
+        const reference::Decomposition expected = reference::Decompose(s.x, s.y, 2, 0.0015);
+        Check(static_cast<int>(expected.modes.size()) == hht.ModesQty);
+        for (int k = 0; k < hht.ModesQty; ++k)
+            Check(SameBits(hht.Modes[k], expected.modes[k]));
+        Check(SameBits(hht.Residue, expected.residue));
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+// The extremum search and the spline on their own: knot lists are strictly
+// ascending and framed by the end samples, the rest of the list is zero, and
+// the envelope keeps every knot value.
+#include "SignalDecoder.h"
+#include "engine/Hht.h"
+#include "engine/Spline.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool SameValue(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzSignal s = DecodeSignal(data, size, 4000);
+    const int n = static_cast<int>(s.y.size());
+    HHT hht(n, s.x.data(), s.y.data(), 2, 0.0015);
+
+    for (int kind : {+1, -1}) {
+        std::vector<double> v = s.y;
+        const int m = hht.FindExtrema(v.data(), kind);
+        for (int i = m; i < n; ++i)
+            Check(hht.KnotIdx[i] == 0);
+        if (n < 3) {
+            Check(m == 0);
+            continue;
+        }
+        Check(m >= 2 && m <= n);
+        Check(hht.KnotIdx[0] == 0 && hht.KnotIdx[m - 1] == n - 1);
+        for (int k = 1; k < m; ++k)
+            Check(hht.KnotIdx[k - 1] < hht.KnotIdx[k]);
+
+        SPLINE spline(n, m, s.x.data(), v.data(), hht.KnotIdx);
+        spline.CollectKnots();
+        spline.BuildSystem();
+        spline.SolveSystem();
+        spline.ComputeCoefficients();
+        spline.Evaluate();
+
+        // End knots keep their values outright; an interior knot is the
+        // interval's own value A[k] plus terms that vanish at t = 0, so it
+        // keeps its value whenever those terms are finite.
+        Check(SameValue(v[0], s.y[0]) && SameValue(v[n - 1], s.y[n - 1]));
+        for (int k = 1; k + 1 < m; ++k) {
+            const int i = hht.KnotIdx[k];
+            const bool finiteTerms = std::isfinite(spline.B[k - 1]) && std::isfinite(spline.C[k - 1])
+                && std::isfinite(spline.D[k - 1]);
+            if (finiteTerms)
+                Check(SameValue(v[i], s.y[i]));
+        }
+    }
+    return 0;
+}
