@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -119,6 +120,71 @@ TEST_F(BadInput, FailedFirstGenerateLeavesZerosAndEmptyLines)
     EXPECT_EQ(Errors.size(), 1u);
 }
 
+// Every kind of parameter field against the texts people are likely to type:
+// each is either taken as a number, and the signal is made, or refused with
+// the state a failure at that field leaves.
+struct TypedText {
+    const char* Text;
+    bool IsNumber;
+};
+
+const std::string kLongNumber(300, '7');
+
+class TypedParameter : public BadInput,
+                       public testing::WithParamInterface<std::tuple<const char*, TypedText>> {};
+
+TEST_P(TypedParameter, IsTakenOrRefusedWithTheStateLeftAsItWas)
+{
+    const auto [field, typed] = GetParam();
+    ShowAModeOfASignal();
+    const Snapshot before = Take();
+    Field(field)->SetText(typed.Text);
+
+    Form->bGenerate->Click();
+
+    EXPECT_EQ(Form->Decomposition, nullptr);
+    EXPECT_EQ(Form->lModesQty->Caption(), "");
+    EXPECT_EQ(Form->N, 2000);
+    const Snapshot after = Take();
+    if (typed.IsNumber) {
+        EXPECT_TRUE(Errors.empty());
+        EXPECT_EQ(after.SourceY.size(), 2000u);
+        EXPECT_NE(after.Y, before.Y);
+        EXPECT_TRUE(after.SplineY.empty());
+    } else {
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_EQ(Errors[0], "'" + std::string(typed.Text) + "' is not a valid number");
+        EXPECT_EQ(after.Y, before.Y);
+        EXPECT_EQ(after.SourceY, before.SourceY);
+        EXPECT_EQ(after.SplineY, before.SplineY);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldKindsAndTexts, TypedParameter,
+    testing::Combine(testing::Values("eFr3", "eAmp4", "eKPh5", "eKAmp6"),
+                     testing::Values(TypedText{"", false}, TypedText{"  ", false},
+                                     TypedText{"abc", false}, TypedText{"1,5", false},
+                                     TypedText{"nan", false}, TypedText{"inf", false},
+                                     TypedText{"1e999", false}, TypedText{"10 mm", false},
+                                     TypedText{"-0", true}, TypedText{kLongNumber.c_str(), true})));
+
+// Amplitudes near the largest double overflow the signal's sums and energies;
+// the window still decomposes whatever comes out and reports a count.
+TEST_F(BadInput, LargestAmplitudesStillDecompose)
+{
+    for (const char* name : {"eAmp1", "eAmp2", "eAmp3", "eAmp4", "eAmp5", "eAmp6", "eAmp7"})
+        Field(name)->SetText("1e308");
+    Form->bGenerate->Click();
+    Form->bCalculate->Click();
+    Form->bGraph->Click();
+
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_NE(Form->Decomposition, nullptr);
+    EXPECT_LE(Form->Decomposition->ModesQty, 100);
+    EXPECT_EQ(Form->lModesQty->Caption(), std::to_string(Form->Decomposition->ModesQty) + " мод");
+}
+
 class BadModeNumber : public BadInput, public testing::WithParamInterface<const char*> {};
 
 TEST_P(BadModeNumber, ChangesNothing)
@@ -139,6 +205,18 @@ TEST_P(BadModeNumber, ChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadModeNumber,
-                         testing::Values("", "abc", "1.5", "1e1", "0x1", "99999999999", "2 3"));
+                         testing::Values("", "  ", "abc", "1,5", "nan", "inf", "1.5", "1e1", "1e999",
+                                         "0x1", "99999999999", "2 3", "0 mm", kLongNumber.c_str()));
+
+// "-0" is a number: mode 0.
+TEST_F(BadInput, NegativeZeroModeNumberIsModeZero)
+{
+    ShowAModeOfASignal();
+    Form->eModeNo->SetText("-0");
+    Form->bGraph->Click();
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_EQ(Form->SplineSeries->Count(), 2000);
+    EXPECT_EQ(Form->SplineSeries->YValue(7), Form->Decomposition->Modes[0][7]);
+}
 
 } // namespace
