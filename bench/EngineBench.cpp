@@ -2,6 +2,7 @@
 // and how the cost of a sifting pass grows with the sample count.
 #include "engine/Hht.h"
 #include "signal/TestSignal.h"
+#include "tests/support/DefaultComponents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace {
-
-const SignalComponent kDefaults[7] = {
-    {5000, 10, 0.01, 2}, {1000, 10, 0.01, 2}, {500, 10, 0.01, 2}, {100, 10, 0.01, 2},
-    {50, 50, 0.01, 2},   {10, 100, 0.01, 2},  {1, 500, 0.01, 2},
-};
 
 struct Samples {
     std::vector<double> x;
@@ -26,20 +22,26 @@ Samples DefaultSignal(int n)
 {
     std::srand(1);
     Samples s{std::vector<double>(n), std::vector<double>(n)};
-    GenerateTestSignal(kDefaults, n, s.x.data(), s.y.data());
+    GenerateTestSignal(kDefaultComponents, n, s.x.data(), s.y.data());
     return s;
+}
+
+// Decomposes s as the window's Calculate does, once per iteration.
+void DecomposeAsTheWindowDoes(benchmark::State& state, Samples& s)
+{
+    int modes = 0;
+    for (auto _ : state) {
+        HHT hht(static_cast<int>(s.y.size()), s.x.data(), s.y.data(), 2, 0.0015);
+        hht.Decompose();
+        modes = hht.ModesQty;
+    }
+    state.counters["modes"] = modes;
 }
 
 void BM_DecomposeDefaultSignal(benchmark::State& state)
 {
     Samples s = DefaultSignal(2000);
-    int modes = 0;
-    for (auto _ : state) {
-        HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
-        hht.Decompose();
-        modes = hht.ModesQty;
-    }
-    state.counters["modes"] = modes;
+    DecomposeAsTheWindowDoes(state, s);
 }
 BENCHMARK(BM_DecomposeDefaultSignal)->Unit(benchmark::kMillisecond);
 
@@ -75,13 +77,7 @@ void BM_DecomposeWorstCase(benchmark::State& state)
     Samples s = DefaultSignal(2000);
     for (int i = 0; i < 2000; ++i)
         s.y[i] = 1e200 * (1.0 + (i % 2) * 2.220446049250313e-16);
-    int modes = 0;
-    for (auto _ : state) {
-        HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
-        hht.Decompose();
-        modes = hht.ModesQty;
-    }
-    state.counters["modes"] = modes;
+    DecomposeAsTheWindowDoes(state, s);
 }
 BENCHMARK(BM_DecomposeWorstCase)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +85,7 @@ void BM_GenerateTestSignal(benchmark::State& state)
 {
     std::vector<double> x(2000), y(2000);
     for (auto _ : state) {
-        GenerateTestSignal(kDefaults, 2000, x.data(), y.data());
+        GenerateTestSignal(kDefaultComponents, 2000, x.data(), y.data());
         benchmark::DoNotOptimize(y.data());
     }
 }

@@ -3,6 +3,7 @@
 #include "ReferenceEmd.h"
 #include "engine/Hht.h"
 #include "signal/TestSignal.h"
+#include "tests/support/DefaultComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,9 @@ std::vector<double> Abscissae(std::size_t n)
 
 std::vector<double> TestSignal(double kPh, double kAmp)
 {
-    const SignalComponent comps[7] = {
-        {5000, 10, kPh, kAmp}, {1000, 10, kPh, kAmp}, {500, 10, kPh, kAmp}, {100, 10, kPh, kAmp},
-        {50, 50, kPh, kAmp},   {10, 100, kPh, kAmp},  {1, 500, kPh, kAmp},
-    };
+    SignalComponent comps[7];
+    for (int j = 0; j < 7; ++j)
+        comps[j] = {kDefaultComponents[j].Fr, kDefaultComponents[j].Amp, kPh, kAmp};
     std::srand(1);
     std::vector<double> x(2000), y(2000);
     GenerateTestSignal(comps, 2000, x.data(), y.data());

@@ -3,6 +3,7 @@
 #include "engine/Hht.h"
 #include "engine/Spline.h"
 #include "signal/TestSignal.h"
+#include "tests/support/DefaultComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-const SignalComponent kDefaultComponents[7] = {
-    {5000, 10, 0.01, 2}, {1000, 10, 0.01, 2}, {500, 10, 0.01, 2}, {100, 10, 0.01, 2},
-    {50, 50, 0.01, 2},   {10, 100, 0.01, 2},  {1, 500, 0.01, 2},
-};
 
 struct Samples {
     std::vector<double> x;

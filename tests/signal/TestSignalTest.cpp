@@ -1,5 +1,6 @@
 // The jittered seven-sine test signal.
 #include "signal/TestSignal.h"
+#include "tests/support/DefaultComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 namespace {
 
 const double kPi = 3.141592653589793;
-
-const SignalComponent kDefaults[7] = {
-    {5000, 10, 0.01, 2}, {1000, 10, 0.01, 2}, {500, 10, 0.01, 2}, {100, 10, 0.01, 2},
-    {50, 50, 0.01, 2},   {10, 100, 0.01, 2},  {1, 500, 0.01, 2},
-};
 
 struct Generated {
     std::vector<double> x = std::vector<double>(2000);
@@ -36,13 +32,13 @@ TEST(TestSignal, Draws28000NumbersFor2000Samples)
     const int next = std::rand();
 
     std::srand(42);
-    Generate(kDefaults);
+    Generate(kDefaultComponents);
     EXPECT_EQ(std::rand(), next);
 }
 
 TEST(TestSignal, AbscissaIsAccumulatedInSteps)
 {
-    const Generated g = Generate(kDefaults);
+    const Generated g = Generate(kDefaultComponents);
     EXPECT_EQ(g.x[0], 0.0);
     double expected = 0.0;
     for (int i = 1; i < 2000; ++i) {
@@ -56,7 +52,7 @@ TEST(TestSignal, WithoutJitterIsThePlainSumOfSines)
 {
     SignalComponent pure[7];
     for (int j = 0; j < 7; ++j)
-        pure[j] = {kDefaults[j].Fr, kDefaults[j].Amp, 0.0, 0.0};
+        pure[j] = {kDefaultComponents[j].Fr, kDefaultComponents[j].Amp, 0.0, 0.0};
 
     std::srand(5);
     const Generated g = Generate(pure);
@@ -96,8 +92,8 @@ TEST(TestSignal, WholePeriodComponentShowsOnlyItsJitter)
 
 TEST(TestSignal, ConsecutiveCallsContinueTheRandomSequence)
 {
-    const Generated first = Generate(kDefaults);
-    const Generated second = Generate(kDefaults);
+    const Generated first = Generate(kDefaultComponents);
+    const Generated second = Generate(kDefaultComponents);
     EXPECT_EQ(first.x, second.x);
     EXPECT_NE(first.y, second.y);
 }

@@ -26,7 +26,7 @@ protected:
         TEdit* const kamp[7] = {Form->eKAmp1, Form->eKAmp2, Form->eKAmp3, Form->eKAmp4,
                                 Form->eKAmp5, Form->eKAmp6, Form->eKAmp7};
         for (int j = 0; j < 7; ++j) {
-            Typed[j] = {DefaultComponents[j].Fr + 3 * j, 11.0 + j, 0.02 * (j + 1), 0.25 + 0.1 * j};
+            Typed[j] = {kDefaultComponents[j].Fr + 3 * j, 11.0 + j, 0.02 * (j + 1), 0.25 + 0.1 * j};
             fr[j]->SetText(FieldText(Typed[j].Fr));
             amp[j]->SetText(FieldText(Typed[j].Amp));
             kph[j]->SetText(FieldText(Typed[j].KPh));
@@ -79,8 +79,8 @@ TEST_F(Actions, GenerateContinuesTheRandomSequence)
     Form->bGenerate->Click();
     Form->bGenerate->Click();
     std::srand(1);
-    Generate(DefaultComponents);
-    const ReferenceSignal second = Generate(DefaultComponents);
+    Generate(kDefaultComponents);
+    const ReferenceSignal second = Generate(kDefaultComponents);
     EXPECT_EQ(FormY(), second.Y);
 }
 
@@ -90,7 +90,7 @@ TEST_F(Actions, CalculateShowsTheEngineCountOverTheWindowsOwnArrays)
     Form->bGenerate->Click();
     Form->bCalculate->Click();
     std::srand(1);
-    ReferenceSignal expected = Generate(DefaultComponents);
+    ReferenceSignal expected = Generate(kDefaultComponents);
     const int count = ModeCount(expected);
 
     ASSERT_NE(Form->Decomposition, nullptr);
@@ -221,7 +221,7 @@ TEST_F(Actions, CalculateAfterZeroAndGenerateDecomposesAPureSumOfSines)
 
     SignalComponent steady[7];
     for (int j = 0; j < 7; ++j)
-        steady[j] = {DefaultComponents[j].Fr, DefaultComponents[j].Amp, 0.0, 0.0};
+        steady[j] = {kDefaultComponents[j].Fr, kDefaultComponents[j].Amp, 0.0, 0.0};
     // Without jitter the random draws do not matter.
     ReferenceSignal expected = Generate(steady);
     EXPECT_EQ(FormY(), expected.Y);

@@ -3,12 +3,10 @@
 #pragma once
 
 #include "signal/TestSignal.h"
+#include "tests/support/DefaultComponents.h"
 
 #include <string>
 #include <vector>
-
-// The parameters the window opens with.
-extern const SignalComponent DefaultComponents[7];
 
 struct ReferenceSignal {
     std::vector<double> X;

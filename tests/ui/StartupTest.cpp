@@ -35,7 +35,7 @@ TEST(Startup, FirstGenerateAndCalculateDecomposeTheFirstDefaultSignal)
 
     // An unseeded rand() starts as if seeded with 1.
     std::srand(1);
-    ReferenceSignal expected = Generate(DefaultComponents);
+    ReferenceSignal expected = Generate(kDefaultComponents);
     EXPECT_TRUE(shown);
     EXPECT_EQ(y, expected.Y);
     EXPECT_EQ(count, IntToStr(ModeCount(expected)) + " мод");
