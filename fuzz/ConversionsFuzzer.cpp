@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -12,11 +13,14 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+// Says which property broke before libFuzzer saves the input.
+#define CHECK(condition)                                                  \
+    do {                                                                  \
+        if (!(condition)) {                                               \
+            std::fprintf(stderr, "property broken: %s\n", #condition);    \
+            std::abort();                                                 \
+        }                                                                 \
+    } while (false)
 
 const std::regex kNumber(R"([ \t]*([+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+))([eE][+-]?[0-9]+)?[ \t]*)");
 const std::regex kInteger(R"([ \t]*([+-]?)0*([0-9]+)[ \t]*)");
@@ -63,22 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool floatAccepted = ExpectedFloat(text, expectedFloat);
     try {
         const double value = StrToFloat(text);
-        Check(floatAccepted);
-        Check(std::memcmp(&value, &expectedFloat, sizeof value) == 0);
+        CHECK(floatAccepted);
+        CHECK(std::memcmp(&value, &expectedFloat, sizeof value) == 0);
     } catch (const Exception& e) {
-        Check(!floatAccepted);
-        Check(e.Message == "'" + text + "' is not a valid number");
+        CHECK(!floatAccepted);
+        CHECK(e.Message == "'" + text + "' is not a valid number");
     }
 
     int expectedInt = 0;
     const bool intAccepted = ExpectedInt(text, expectedInt);
     try {
         const int value = StrToInt(text);
-        Check(intAccepted);
-        Check(value == expectedInt);
+        CHECK(intAccepted);
+        CHECK(value == expectedInt);
     } catch (const Exception& e) {
-        Check(!intAccepted);
-        Check(e.Message == "'" + text + "' is not a valid integer value");
+        CHECK(!intAccepted);
+        CHECK(e.Message == "'" + text + "' is not a valid integer value");
     }
     return 0;
 }

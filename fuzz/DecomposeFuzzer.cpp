@@ -6,22 +6,34 @@
 #include "../tests/engine/ReferenceEmd.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+// Says which property broke before libFuzzer saves the input.
+#define CHECK(condition)                                                  \
+    do {                                                                  \
+        if (!(condition)) {                                               \
+            std::fprintf(stderr, "property broken: %s\n", #condition);    \
+            std::abort();                                                 \
+        }                                                                 \
+    } while (false)
 
-// Bitwise, so that NaN results compare too.
-bool SameBits(const double* a, const std::vector<double>& b)
+// Bit for bit, except that any two NaNs are equal: which NaN an operation on
+// NaNs returns depends on the order the compiler puts its operands in, and
+// IEEE 754 leaves it open.
+bool SameValues(const double* a, const std::vector<double>& b)
 {
-    return b.empty() || std::memcmp(a, b.data(), b.size() * sizeof(double)) == 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (std::isnan(a[i]) && std::isnan(b[i]))
+            continue;
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool AllFinite(const double* v, int n)
@@ -45,16 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HHT hht(n, s.x.data(), s.y.data(), 2, 0.0015);
     hht.Decompose();
 
-    Check(hht.ModesQty >= 0 && hht.ModesQty <= hht.MaxModes);
+    CHECK(hht.ModesQty >= 0 && hht.ModesQty <= hht.MaxModes);
     for (int k = 0; k < hht.MaxModes; ++k)
-        Check((hht.Modes[k] != nullptr) == (k < hht.ModesQty));
+        CHECK((hht.Modes[k] != nullptr) == (k < hht.ModesQty));
 
     // The residue is the signal less each mode in turn.
     std::vector<double> residue = s.y;
     for (int k = 0; k < hht.ModesQty; ++k)
         for (int i = 0; i < n; ++i)
             residue[i] = residue[i] - hht.Modes[k][i];
-    Check(SameBits(hht.Residue, residue));
+    CHECK(SameValues(hht.Residue, residue));
 
     bool finite = AllFinite(s.y.data(), n) && AllFinite(hht.Residue, n);
     for (int k = 0; k < hht.ModesQty && finite; ++k)
@@ -67,16 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sum += hht.Modes[k][i];
                 scale += std::fabs(hht.Modes[k][i]);
             }
-            Check(std::fabs(sum - s.y[i]) <= 1e-13 * (hht.ModesQty + 1) * scale);
+            CHECK(std::fabs(sum - s.y[i]) <= 1e-13 * (hht.ModesQty + 1) * scale);
         }
     }
 
     if (n <= kReferenceSamples) {
         const reference::Decomposition expected = reference::Decompose(s.x, s.y, 2, 0.0015);
-        Check(static_cast<int>(expected.modes.size()) == hht.ModesQty);
+        CHECK(static_cast<int>(expected.modes.size()) == hht.ModesQty);
         for (int k = 0; k < hht.ModesQty; ++k)
-            Check(SameBits(hht.Modes[k], expected.modes[k]));
-        Check(SameBits(hht.Residue, expected.residue));
+            CHECK(SameValues(hht.Modes[k], expected.modes[k]));
+        CHECK(SameValues(hht.Residue, expected.residue));
     }
     return 0;
 }

@@ -6,16 +6,20 @@
 #include "engine/Spline.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+// Says which property broke before libFuzzer saves the input.
+#define CHECK(condition)                                                  \
+    do {                                                                  \
+        if (!(condition)) {                                               \
+            std::fprintf(stderr, "property broken: %s\n", #condition);    \
+            std::abort();                                                 \
+        }                                                                 \
+    } while (false)
 
 bool SameValue(double a, double b)
 {
@@ -34,15 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<double> v = s.y;
         const int m = hht.FindExtrema(v.data(), kind);
         for (int i = m; i < n; ++i)
-            Check(hht.KnotIdx[i] == 0);
+            CHECK(hht.KnotIdx[i] == 0);
         if (n < 3) {
-            Check(m == 0);
+            CHECK(m == 0);
             continue;
         }
-        Check(m >= 2 && m <= n);
-        Check(hht.KnotIdx[0] == 0 && hht.KnotIdx[m - 1] == n - 1);
+        CHECK(m >= 2 && m <= n);
+        CHECK(hht.KnotIdx[0] == 0 && hht.KnotIdx[m - 1] == n - 1);
         for (int k = 1; k < m; ++k)
-            Check(hht.KnotIdx[k - 1] < hht.KnotIdx[k]);
+            CHECK(hht.KnotIdx[k - 1] < hht.KnotIdx[k]);
 
         SPLINE spline(n, m, s.x.data(), v.data(), hht.KnotIdx);
         spline.CollectKnots();
@@ -54,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // End knots keep their values outright; an interior knot is the
         // interval's own value A[k] plus terms that vanish at t = 0, so it
         // keeps its value whenever those terms are finite.
-        Check(SameValue(v[0], s.y[0]) && SameValue(v[n - 1], s.y[n - 1]));
+        CHECK(SameValue(v[0], s.y[0]) && SameValue(v[n - 1], s.y[n - 1]));
         for (int k = 1; k + 1 < m; ++k) {
             const int i = hht.KnotIdx[k];
             const bool finiteTerms = std::isfinite(spline.B[k - 1]) && std::isfinite(spline.C[k - 1])
                 && std::isfinite(spline.D[k - 1]);
             if (finiteTerms)
-                Check(SameValue(v[i], s.y[i]));
+                CHECK(SameValue(v[i], s.y[i]));
         }
     }
     return 0;
