@@ -50,12 +50,19 @@ export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 xdpyinfo >/dev/null || fail "cannot reach $DISPLAY"
 
+wm_started=$(date +%s%N)
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for _ in $(seq 300); do
+    wm_ready && break
     sleep 0.1
 done
+if ! wm_ready; then
+    sed 's/^/  openbox: /' "$work/openbox.log"
+    fail "the window manager did not start"
+fi
+echo "window manager ready $(( ($(date +%s%N) - wm_started) / 1000000 )) ms after start"
 
 started=$(date +%s%N)
 "$program" >"$work/app.log" 2>&1 &
@@ -77,7 +84,7 @@ alive() { kill -0 "$app_pid" 2>/dev/null; }
 # counts the window manager's frame twice).
 geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key { print $NF }'; }
 # The window opens maximized: wait until it covers the screen's width.
-for _ in $(seq 50); do
+for _ in $(seq 150); do
     [ "$(geometry Width:)" -ge 1200 ] && break
     sleep 0.1
 done
