@@ -1,26 +1,17 @@
 // StrToFloat and StrToInt against an independent reading of the same text:
 // a regular expression for the grammar and the C library for the value.
+#include "FuzzCheck.h"
 #include "platform/Conversions.h"
 #include "platform/Exception.h"
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <string>
 
 namespace {
-
-// Says which property broke before libFuzzer saves the input.
-#define CHECK(condition)                                                  \
-    do {                                                                  \
-        if (!(condition)) {                                               \
-            std::fprintf(stderr, "property broken: %s\n", #condition);    \
-            std::abort();                                                 \
-        }                                                                 \
-    } while (false)
 
 const std::regex kNumber(R"([ \t]*([+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+))([eE][+-]?[0-9]+)?[ \t]*)");
 const std::regex kInteger(R"([ \t]*([+-]?)0*([0-9]+)[ \t]*)");

@@ -1,26 +1,16 @@
 // Whole decompositions of arbitrary signals: bounded mode count, a consistent
 // mode table, the signal recovered from modes and residue, and the same
 // rounding as the plain step-by-step decomposition on short signals.
+#include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include "engine/Hht.h"
 #include "../tests/engine/ReferenceEmd.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-// Says which property broke before libFuzzer saves the input.
-#define CHECK(condition)                                                  \
-    do {                                                                  \
-        if (!(condition)) {                                               \
-            std::fprintf(stderr, "property broken: %s\n", #condition);    \
-            std::abort();                                                 \
-        }                                                                 \
-    } while (false)
 
 // Bit for bit, except that any two NaNs are equal: which NaN an operation on
 // NaNs returns depends on the order the compiler puts its operands in, and

@@ -1,25 +1,15 @@
 // The extremum search and the spline on their own: knot lists are strictly
 // ascending and framed by the end samples, the rest of the list is zero, and
 // the envelope keeps every knot value.
+#include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include "engine/Hht.h"
 #include "engine/Spline.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-// Says which property broke before libFuzzer saves the input.
-#define CHECK(condition)                                                  \
-    do {                                                                  \
-        if (!(condition)) {                                               \
-            std::fprintf(stderr, "property broken: %s\n", #condition);    \
-            std::abort();                                                 \
-        }                                                                 \
-    } while (false)
 
 bool SameValue(double a, double b)
 {
