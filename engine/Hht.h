@@ -38,8 +38,15 @@ public:
 
     // Extracts modes until the residue has at most MinExtrema slope reversals
     // or MaxModes modes exist. Call once, right after construction.
+    // Any N >= 0 and any MinExtrema are accepted. A residue never has fewer
+    // than 0 reversals, so a MinExtrema below 0 means "never stop on the
+    // reversal count": the decomposition then always runs to MaxModes modes,
+    // even for a signal of 0, 1 or 2 samples.
     void Decompose();
-    // Sifts one mode out of Residue and appends it to Modes.
+    // Sifts one mode out of Residue and appends it to Modes. Needs Residue to
+    // hold N values and ModesQty < MaxModes. With fewer than 3 samples there
+    // are no knots: each envelope is the component itself, so the mode is the
+    // component less itself.
     void SiftMode();
 
     // Number of slope reversals of v[0..N-1]; 0 when N < 3. A slope is +1 for

@@ -93,6 +93,8 @@ SPLINE::~SPLINE()
 // lies outside the samples), and never reads past the M listed knots.
 void SPLINE::CollectKnots()
 {
+    if (M < 2)
+        return;
     int previous = -1;
     for (int k = 0; k < M; ++k) {
         const int j = Idx[k];
@@ -170,6 +172,8 @@ void SPLINE::SolveSystem()
 
 void SPLINE::ComputeCoefficients()
 {
+    if (M < 2)
+        return;
     const int intervals = M - 1;
     C[intervals - 1] = 0.0;
 

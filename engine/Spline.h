@@ -16,6 +16,8 @@
 //   Idx - m >= 2 knot sample indices, strictly ascending, Idx[0] == 0 and
 //         Idx[m-1] == n-1 (the lists HHT::FindExtrema writes).
 // With m == 2 the spline is the straight line through the two end samples.
+// With m < 2 (no knots: the list FindExtrema writes for fewer than 3 samples)
+// there is no spline: every step does nothing and V keeps its values.
 //
 // On interval k (between knots k and k+1) the spline is written about its
 // right knot xr = X[Idx[k+1]]:

@@ -52,6 +52,82 @@ TEST(Decompose, TooFewSamplesGiveNoModes)
     }
 }
 
+// Every small size against every small reversal limit, through the public
+// constructor. A limit below 0 is never reached (no signal has fewer than 0
+// reversals), so the decomposition runs to the full mode table even where
+// there are too few samples for a single knot.
+struct SmallCase {
+    int samples;
+    int minExtrema;
+};
+
+class SmallSignals : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallSignals, StayWithinTheTableAndAddBackUpToTheSignal)
+{
+    const auto [n, minExtrema] = GetParam();
+    const std::vector<double> zigzag = {0.5, 2.0, -1.0, 3.0};
+    Samples s = OnUnitSteps(std::vector<double>(zigzag.begin(), zigzag.begin() + n));
+    HHT hht(n, s.x.data(), s.y.data(), minExtrema, 0.0015);
+    hht.Decompose();
+
+    ASSERT_GE(hht.ModesQty, 0);
+    ASSERT_LE(hht.ModesQty, hht.MaxModes);
+    if (minExtrema < 0)
+        EXPECT_EQ(hht.ModesQty, hht.MaxModes);
+    else if (n < 3 || hht.CountExtrema(s.y.data()) <= minExtrema)
+        EXPECT_EQ(hht.ModesQty, 0);
+    else
+        EXPECT_GE(hht.ModesQty, 1);
+
+    std::vector<double> residue = s.y;
+    for (int k = 0; k < hht.MaxModes; ++k)
+        ASSERT_EQ(hht.Modes[k] != nullptr, k < hht.ModesQty) << "mode " << k;
+    for (int k = 0; k < hht.ModesQty; ++k)
+        for (int i = 0; i < n; ++i)
+            residue[i] = residue[i] - hht.Modes[k][i];
+    EXPECT_EQ(std::vector<double>(hht.Residue, hht.Residue + n), residue);
+    for (int i = 0; i < n; ++i) {
+        double sum = hht.Residue[i];
+        for (int k = 0; k < hht.ModesQty; ++k)
+            sum += hht.Modes[k][i];
+        EXPECT_NEAR(sum, s.y[i], 1e-12) << "sample " << i;
+    }
+}
+
+std::vector<SmallCase> EverySmallCase()
+{
+    std::vector<SmallCase> cases;
+    for (int n = 0; n <= 4; ++n)
+        for (int minExtrema = -3; minExtrema <= 2; ++minExtrema)
+            cases.push_back({n, minExtrema});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLimits, SmallSignals, ::testing::ValuesIn(EverySmallCase()),
+                         [](const ::testing::TestParamInfo<SmallCase>& param) {
+                             const int limit = param.param.minExtrema;
+                             return std::to_string(param.param.samples) + "Samples"
+                                 + (limit < 0 ? "MinusLimit" + std::to_string(-limit)
+                                              : "Limit" + std::to_string(limit));
+                         });
+
+// Fewer than 3 samples give no knots: sifting leaves each envelope as the
+// component itself, and the mode is the component less itself. (A threshold
+// no ratio reaches ends the mode after that one pass.)
+TEST(SiftMode, TooFewSamplesForKnotsGiveAZeroMode)
+{
+    for (int n = 0; n < 3; ++n) {
+        Samples s = OnUnitSteps(std::vector<double>(static_cast<std::size_t>(n), 7.0));
+        HHT hht(n, s.x.data(), s.y.data(), 2, 1e300);
+        std::copy(s.y.begin(), s.y.end(), hht.Residue);
+        hht.SiftMode();
+        ASSERT_EQ(hht.ModesQty, 1);
+        EXPECT_EQ(std::vector<double>(hht.Modes[0], hht.Modes[0] + n), std::vector<double>(n, 0.0));
+        EXPECT_EQ(std::vector<double>(hht.Upper, hht.Upper + n), s.y);
+    }
+}
+
 TEST(Decompose, AtMostTwoReversalsGiveNoModesAndTheSignalAsResidue)
 {
     const std::vector<std::vector<double>> signals = {
