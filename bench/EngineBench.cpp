@@ -2,7 +2,7 @@
 // and how the cost of a sifting pass grows with the sample count.
 #include "engine/Hht.h"
 #include "signal/TestSignal.h"
-#include "tests/support/DefaultComponents.h"
+#include "tests/support/DefaultSignal.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,5 @@
 # Settings every target of the project shares.
 
-# The numeric results are defined by the exact order of the floating-point
-# operations, so no target may let the compiler fuse or reorder them.
-add_compile_options(-ffp-contract=off -fno-fast-math)
-
 if(EMD_FUZZ)
   # Coverage for libFuzzer everywhere; the fuzz targets add the fuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -18,8 +14,17 @@ endif()
 
 # Warnings stay per target so that third-party headers do not drown ours.
 function(emd_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast
+    -Wnon-virtual-dtor -Woverloaded-virtual)
   if(EMD_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# The numeric results are defined by the exact order of the floating-point
+# operations: a target that computes them may not let the compiler fuse
+# (contract a*b+c into one rounding) or reorder them.
+function(emd_numeric_target target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()

@@ -4,7 +4,7 @@
 #include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include "engine/Hht.h"
-#include "../tests/engine/ReferenceEmd.h"
+#include "tests/reference/ReferenceEmd.h"
 
 #include <cmath>
 #include <cstring>

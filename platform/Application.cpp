@@ -27,14 +27,6 @@ TApplication TheApplication;
 
 } // namespace
 
-// Read by LeakSanitizer, when the program is built with it: fontconfig and
-// D-Bus, which the Qt session loads, leave a few allocations behind once per
-// process. Everything else, ours included, is still reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
-}
-
 TApplication* Application = &TheApplication;
 
 // The program takes no command-line arguments: Qt sees only its name, which

@@ -1,9 +1,9 @@
 // The engine against the plain step-by-step decomposition: same modes, same
 // residue, bit for bit, on signals of every character.
-#include "ReferenceEmd.h"
+#include "tests/reference/ReferenceEmd.h"
 #include "engine/Hht.h"
 #include "signal/TestSignal.h"
-#include "tests/support/DefaultComponents.h"
+#include "tests/support/DefaultSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,7 @@ std::vector<double> TestSignal(double kPh, double kAmp)
     SignalComponent comps[7];
     for (int j = 0; j < 7; ++j)
         comps[j] = {kDefaultComponents[j].Fr, kDefaultComponents[j].Amp, kPh, kAmp};
-    std::srand(1);
-    std::vector<double> x(2000), y(2000);
-    GenerateTestSignal(comps, 2000, x.data(), y.data());
-    return y;
+    return FirstSignal(comps).y;
 }
 
 // Small integers: long plateaus, repeated values, flat runs at the ends.
@@ -92,6 +89,6 @@ TEST_P(Agreement, EngineRoundsExactlyAsTheStepByStepDecomposition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Agreement, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

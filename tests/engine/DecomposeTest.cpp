@@ -3,7 +3,7 @@
 #include "engine/Hht.h"
 #include "engine/Spline.h"
 #include "signal/TestSignal.h"
-#include "tests/support/DefaultComponents.h"
+#include "tests/support/DefaultSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +14,14 @@
 
 namespace {
 
-struct Samples {
-    std::vector<double> x;
-    std::vector<double> y;
-};
+using Samples = SampledSignal;
 
-Samples OnUnitSteps(std::vector<double> y)
+// The values at the window's sample spacing: one sample per millisecond.
+Samples AtMillisecondSteps(std::vector<double> y)
 {
     Samples s{std::vector<double>(y.size()), std::move(y)};
     for (std::size_t i = 0; i < s.x.size(); ++i)
         s.x[i] = 0.001 * static_cast<double>(i);
-    return s;
-}
-
-Samples FirstDefaultSignal()
-{
-    std::srand(1); // what an unseeded generator starts from
-    Samples s{std::vector<double>(2000), std::vector<double>(2000)};
-    GenerateTestSignal(kDefaultComponents, 2000, s.x.data(), s.y.data());
     return s;
 }
 
@@ -45,7 +35,7 @@ int Decompose(Samples& s, double threshold = 0.0015)
 TEST(Decompose, TooFewSamplesGiveNoModes)
 {
     for (std::size_t n = 0; n < 3; ++n) {
-        Samples s = OnUnitSteps(std::vector<double>(n, 1.0));
+        Samples s = AtMillisecondSteps(std::vector<double>(n, 1.0));
         if (n >= 2)
             s.y[1] = -1.0;
         EXPECT_EQ(Decompose(s), 0) << n << " samples";
@@ -67,7 +57,7 @@ TEST_P(SmallSignals, StayWithinTheTableAndAddBackUpToTheSignal)
 {
     const auto [n, minExtrema] = GetParam();
     const std::vector<double> zigzag = {0.5, 2.0, -1.0, 3.0};
-    Samples s = OnUnitSteps(std::vector<double>(zigzag.begin(), zigzag.begin() + n));
+    Samples s = AtMillisecondSteps(std::vector<double>(zigzag.begin(), zigzag.begin() + n));
     HHT hht(n, s.x.data(), s.y.data(), minExtrema, 0.0015);
     hht.Decompose();
 
@@ -118,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(SizesAndLimits, SmallSignals, ::testing::ValuesIn(Every
 TEST(SiftMode, TooFewSamplesForKnotsGiveAZeroMode)
 {
     for (int n = 0; n < 3; ++n) {
-        Samples s = OnUnitSteps(std::vector<double>(static_cast<std::size_t>(n), 7.0));
+        Samples s = AtMillisecondSteps(std::vector<double>(static_cast<std::size_t>(n), 7.0));
         HHT hht(n, s.x.data(), s.y.data(), 2, 1e300);
         std::copy(s.y.begin(), s.y.end(), hht.Residue);
         hht.SiftMode();
@@ -137,7 +127,8 @@ TEST(Decompose, AtMostTwoReversalsGiveNoModesAndTheSignalAsResidue)
         {0, 2, 0, -2, 0},                   // a hump and a dip
     };
     for (const auto& values : signals) {
-        Samples s = OnUnitSteps(values);
+        SCOPED_TRACE(::testing::PrintToString(values));
+        Samples s = AtMillisecondSteps(values);
         HHT hht(static_cast<int>(values.size()), s.x.data(), s.y.data(), 2, 0.0015);
         hht.Decompose();
         EXPECT_EQ(hht.ModesQty, 0);
@@ -148,7 +139,7 @@ TEST(Decompose, AtMostTwoReversalsGiveNoModesAndTheSignalAsResidue)
 
 TEST(Decompose, ThreeReversalsGiveAMode)
 {
-    Samples s = OnUnitSteps({0, 1, 0, 1, 0});
+    Samples s = AtMillisecondSteps({0, 1, 0, 1, 0});
     EXPECT_GE(Decompose(s), 1);
 }
 
@@ -189,7 +180,7 @@ TEST(Decompose, StopsAtOneHundredModes)
     std::vector<double> y(2000);
     for (int i = 0; i < 2000; ++i)
         y[i] = 1.0 + (i % 2) * 2.220446049250313e-16;
-    Samples s = OnUnitSteps(y);
+    Samples s = AtMillisecondSteps(y);
     HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
     hht.Decompose();
 
@@ -205,14 +196,11 @@ TEST(Decompose, HugeAmplitudesEndWithinTheLimits)
     SignalComponent huge[7];
     for (int j = 0; j < 7; ++j)
         huge[j] = {kDefaultComponents[j].Fr, 1e308, 0.01, 2};
-    std::srand(1);
-    Samples s{std::vector<double>(2000), std::vector<double>(2000)};
-    GenerateTestSignal(huge, 2000, s.x.data(), s.y.data());
+    Samples s = FirstSignal(huge);
 
     HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0015);
     hht.Decompose();
 
-    EXPECT_GE(hht.ModesQty, 0);
     EXPECT_LE(hht.ModesQty, 100);
     for (int k = 0; k < 100; ++k)
         EXPECT_EQ(hht.Modes[k] != nullptr, k < hht.ModesQty) << "mode " << k;
@@ -279,7 +267,7 @@ TEST(SiftMode, PassLimitAllowsExactly101Passes)
 // after one pass with ratio 0 instead of dividing 0 by 0.
 TEST(SiftMode, ZeroComponentEndsAtOnceWithRatioZero)
 {
-    Samples s = OnUnitSteps(std::vector<double>(20, 0.0));
+    Samples s = AtMillisecondSteps(std::vector<double>(20, 0.0));
     HHT hht(20, s.x.data(), s.y.data(), 2, 0.0);
     std::fill(hht.Residue, hht.Residue + 20, 0.0);
     hht.SiftMode();

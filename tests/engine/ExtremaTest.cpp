@@ -89,7 +89,7 @@ TEST_P(ExtremaTest, CountsReversalsAndListsKnots)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExtremaTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FindExtrema, ZeroesEveryEntryPastTheKnotsAndLeavesTheSignalAlone)
 {
@@ -115,6 +115,7 @@ TEST(FindExtrema, EveryInteriorKnotIsALocalExtremumOfItsKind)
     }
     Signal s(values);
     for (int kind : {+1, -1}) {
+        SCOPED_TRACE(kind > 0 ? "maxima" : "minima");
         const std::vector<int> knots = s.Knots(kind);
         ASSERT_GE(knots.size(), 2u);
         EXPECT_EQ(knots.front(), 0);

@@ -1,6 +1,6 @@
 // The jittered seven-sine test signal.
 #include "signal/TestSignal.h"
-#include "tests/support/DefaultComponents.h"
+#include "tests/support/DefaultSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"StandardException", [] { throw std::runtime_error("disk on fire"); },
                 "disk on fire"},
         Failure{"Anything", [] { throw 42; }, ""}),
-    [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.What); });
+    [](const testing::TestParamInfo<Failure>& param) { return std::string(param.param.What); });
 
 TEST_F(ClickHandler, WithoutATakerShowsAModalCriticalBoxWithTheMessageAndOk)
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "signal/TestSignal.h"
-#include "tests/support/DefaultComponents.h"
+#include "tests/support/DefaultSignal.h"
 
 #include <string>
 #include <vector>

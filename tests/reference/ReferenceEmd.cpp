@@ -1,4 +1,4 @@
-#include "ReferenceEmd.h"
+#include "tests/reference/ReferenceEmd.h"
 
 #include <cmath>
 

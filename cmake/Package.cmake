@@ -1,0 +1,21 @@
+# The engine and the test signal as a package other programs find with
+# find_package(emd CONFIG): targets emd::engine and emd::signal, headers
+# included as "engine/Hht.h", "engine/Spline.h" and "signal/TestSignal.h".
+include(CMakePackageConfigHelpers)
+
+set(EMD_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/emd)
+
+install(TARGETS emd_engine emd_signal EXPORT emdTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES engine/Hht.h engine/Spline.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/engine)
+install(FILES signal/TestSignal.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/signal)
+install(EXPORT emdTargets NAMESPACE emd:: DESTINATION ${EMD_CONFIG_DIR})
+
+configure_package_config_file(cmake/emdConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/emdConfig.cmake
+                              INSTALL_DESTINATION ${EMD_CONFIG_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/emdConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/emdConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/emdConfigVersion.cmake
+        DESTINATION ${EMD_CONFIG_DIR})
