@@ -69,6 +69,9 @@ const ExtremaCase kCases[] = {
     // Steps below 1e-20 (but not zero) count as flat: a top built of them puts
     // its knot halfway back along the run that ends at the reversal.
     {"NearlyFlatTopMovesKnotBack", {-1, 0, 1e-30, 2e-30, 1e-30, -1}, 1, {0, 2, 5}, {0, 5}},
+    // Steps of exactly 1e-20 are not flat: the knot stays at the reversal.
+    {"StepsOfExactlyTheFlatLimitAreNotFlat", {-1, 0, 1e-20, 2e-20, 1e-20, -1}, 1, {0, 3, 5}, {0, 5}},
+    {"StepsJustAboveTheFlatLimitAreNotFlat", {-1, 0, 5e-20, 1e-19, 5e-20, -1}, 1, {0, 3, 5}, {0, 5}},
     // A plateau that starts at sample 0 would move a minimum back onto sample 0;
     // it is dropped so the knots stay strictly ascending.
     {"PlateauAtStartKeepsKnotsAscending", {0, 0, 1e-30, 1, 0, 1, 0, 1, 0}, 6,

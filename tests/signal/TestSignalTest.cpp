@@ -36,6 +36,36 @@ TEST(TestSignal, Draws28000NumbersFor2000Samples)
     EXPECT_EQ(std::rand(), next);
 }
 
+// Samples worked out here from the generator's own draws, one operation at a
+// time: each component takes a phase draw, then an amplitude draw, each
+// reduced modulo 32767 and scaled by 1/32767.
+TEST(TestSignal, JitteredSamplesFollowTheDrawsExactly)
+{
+    std::srand(7);
+    std::vector<int> draws(28000);
+    for (int& draw : draws)
+        draw = std::rand();
+    std::srand(7);
+    const Generated g = Generate(kDefaultComponents);
+
+    for (const int i : {0, 1, 2, 999, 1999}) {
+        double y = 0.0;
+        for (int j = 0; j < 7; ++j) {
+            const SignalComponent& c = kDefaultComponents[j];
+            const auto reduced = [](int draw) {
+                return static_cast<double>(static_cast<unsigned>(draw) % 32767u) / 32767.0;
+            };
+            const double u1 = reduced(draws[static_cast<std::size_t>(14 * i + 2 * j)]);
+            const double u2 = reduced(draws[static_cast<std::size_t>(14 * i + 2 * j + 1)]);
+            const double s = u1 >= 0.5 ? u1 - 0.5 : -u1;
+            const double ph = 2.0 * kPi * s * c.KPh;
+            const double aj = (1.0 - 2.0 * u2) * c.KAmp;
+            y = y + std::sin(((2.0 * kPi) * c.Fr) * g.x[static_cast<std::size_t>(i)] + ph) * (1.0 + aj) * c.Amp;
+        }
+        EXPECT_EQ(g.y[static_cast<std::size_t>(i)], y) << "sample " << i;
+    }
+}
+
 TEST(TestSignal, AbscissaIsAccumulatedInSteps)
 {
     const Generated g = Generate(kDefaultComponents);
