@@ -1,13 +1,16 @@
 // Whole decompositions of arbitrary signals: bounded mode count, a consistent
 // mode table, the signal recovered from modes and residue, and the same
-// rounding as the plain step-by-step decomposition on short signals.
+// rounding as the plain step-by-step decomposition (tests/reference) on short
+// signals.
 #include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include "engine/Hht.h"
 #include "tests/reference/ReferenceEmd.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -38,13 +41,51 @@ bool AllFinite(const double* v, int n)
 // signals it checks short.
 const int kReferenceSamples = 160;
 
+// The constructor's two settings, from the first bytes of the input: any
+// reversal limit from -128 to 127 (the window passes 2), and a threshold that
+// is the window's, zero, negative, large enough to stop after one pass, NaN,
+// infinite, or any double at all.
+struct Settings {
+    int minExtrema;
+    double threshold;
+};
+
+Settings DecodeSettings(const std::uint8_t*& data, std::size_t& size)
+{
+    auto next = [&]() -> std::uint8_t {
+        if (size == 0)
+            return 0;
+        --size;
+        return *data++;
+    };
+    Settings settings{static_cast<std::int8_t>(next()), 0.0015};
+    switch (next() % 8) {
+    case 0: break;
+    case 1: settings.threshold = 0.0; break;
+    case 2: settings.threshold = -1.0; break;
+    case 3: settings.threshold = 1e300; break;
+    case 4: settings.threshold = std::numeric_limits<double>::quiet_NaN(); break;
+    case 5: settings.threshold = std::numeric_limits<double>::infinity(); break;
+    case 6: settings.threshold = -std::numeric_limits<double>::infinity(); break;
+    default: {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits = (bits << 8) | next();
+        std::memcpy(&settings.threshold, &bits, sizeof bits);
+        break;
+    }
+    }
+    return settings;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const Settings settings = DecodeSettings(data, size);
     FuzzSignal s = DecodeSignal(data, size, 3000);
     const int n = static_cast<int>(s.y.size());
-    HHT hht(n, s.x.data(), s.y.data(), 2, 0.0015);
+    HHT hht(n, s.x.data(), s.y.data(), settings.minExtrema, settings.threshold);
     hht.Decompose();
 
     CHECK(hht.ModesQty >= 0 && hht.ModesQty <= hht.MaxModes);
@@ -74,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (n <= kReferenceSamples) {
-        const reference::Decomposition expected = reference::Decompose(s.x, s.y, 2, 0.0015);
+        const reference::Decomposition expected = reference::Decompose(s.x, s.y, settings.minExtrema, settings.threshold);
         CHECK(static_cast<int>(expected.modes.size()) == hht.ModesQty);
         for (int k = 0; k < hht.ModesQty; ++k)
             CHECK(SameValues(hht.Modes[k], expected.modes[k]));
