@@ -29,7 +29,12 @@ public:
     int MaxSiftIter;   // pass limit: a mode takes at most MaxSiftIter + 1 passes
     int KnotsQty;      // knot count of the last extremum search
     int* KnotIdx;      // N ints: knot indices of the last extremum search, then zeros
-    SPLINE* CurSpline; // the envelope being drawn; null outside an envelope
+    // The spline of the envelope being drawn, null outside an envelope. The
+    // engine itself needs no member for it (the spline lives on the stack of
+    // one envelope); it is here so that a debugger or a tool stopped inside an
+    // envelope can reach that envelope's system and coefficients from the
+    // decomposition it belongs to.
+    SPLINE* CurSpline;
 
     HHT(int n, double* x, double* y, int minExtrema, double threshold);
     ~HHT();

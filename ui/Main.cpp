@@ -37,6 +37,9 @@ void TForm1::bGenerateClick(TObject* /*Sender*/)
     TEdit* const frequencies[7] = {eFr1, eFr2, eFr3, eFr4, eFr5, eFr6, eFr7};
     TEdit* const amplitudeJitters[7] = {eKAmp1, eKAmp2, eKAmp3, eKAmp4, eKAmp5, eKAmp6, eKAmp7};
     TEdit* const phaseJitters[7] = {eKPh1, eKPh2, eKPh3, eKPh4, eKPh5, eKPh6, eKPh7};
+    // Two loops, because the order of reading is what a person sees when
+    // several fields are wrong: the error names the first bad field, and every
+    // amplitude and frequency is read before any jitter coefficient.
     SignalComponent components[7];
     for (int j = 0; j < 7; j++) {
         components[j].Amp = StrToFloat(amplitudes[j]->Text());

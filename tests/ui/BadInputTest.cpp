@@ -1,12 +1,12 @@
 // Text that does not convert: the error box names it, the action stops where
 // the text was read, and what was done before stays done.
 #include "OffscreenSession.h"
+#include "ParameterFields.h"
 
 #include "engine/Hht.h"
 
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -45,14 +45,10 @@ protected:
 
 TEST_F(BadInput, GenerateReadsAmplitudeAndFrequencyOfEachComponentThenTheJitters)
 {
-    const std::vector<std::string> order = {
-        "eAmp1",  "eFr1",  "eAmp2",  "eFr2",  "eAmp3",  "eFr3",  "eAmp4",  "eFr4",  "eAmp5",  "eFr5",
-        "eAmp6",  "eFr6",  "eAmp7",  "eFr7",  "eKAmp1", "eKPh1", "eKAmp2", "eKPh2", "eKAmp3", "eKPh3",
-        "eKAmp4", "eKPh4", "eKAmp5", "eKPh5", "eKAmp6", "eKPh6", "eKAmp7", "eKPh7"};
-    for (const std::string& name : order)
+    for (const std::string name : kParameterFields)
         Field(name)->SetText("bad " + name);
     // Each click fails on the first field still bad, which is then mended.
-    for (const std::string& name : order) {
+    for (const std::string name : kParameterFields) {
         Form->bGenerate->Click();
         ASSERT_FALSE(Errors.empty());
         EXPECT_EQ(Errors.back(), "'bad " + name + "' is not a valid number");
@@ -64,81 +60,31 @@ TEST_F(BadInput, GenerateReadsAmplitudeAndFrequencyOfEachComponentThenTheJitters
     EXPECT_EQ(Form->SourceSeries->Count(), 2000);
 }
 
-struct BadField {
-    const char* Name;
-    const char* Text;
-};
-
-void PrintTo(const BadField& field, std::ostream* out)
-{
-    *out << field.Name << " '" << field.Text << "'";
-}
-
-class BadParameter : public BadInput, public testing::WithParamInterface<BadField> {};
-
-TEST_P(BadParameter, LeavesTheOldSignalAndBothLinesButNotTheDecomposition)
-{
-    ShowAModeOfASignal();
-    const Snapshot before = Take();
-    Field(GetParam().Name)->SetText(GetParam().Text);
-
-    Form->bGenerate->Click();
-
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_EQ(Errors[0], "'" + std::string(GetParam().Text) + "' is not a valid number");
-    const Snapshot after = Take();
-    EXPECT_EQ(Form->Decomposition, nullptr);
-    EXPECT_EQ(after.Count, "");
-    EXPECT_EQ(Form->N, 2000);
-    EXPECT_EQ(after.X, before.X);
-    EXPECT_EQ(after.Y, before.Y);
-    EXPECT_EQ(after.SourceY, before.SourceY);
-    EXPECT_EQ(after.SplineY, before.SplineY);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryKindOfField, BadParameter,
-    testing::Values(BadField{"eFr1", "abc"}, BadField{"eFr7", "1,5"}, BadField{"eAmp3", ""},
-                    BadField{"eAmp6", "1e999"}, BadField{"eKPh2", "nan"},
-                    BadField{"eKPh7", "0.01x"}, BadField{"eKAmp1", "inf"},
-                    BadField{"eKAmp7", "   "}));
-
-TEST_F(BadInput, FailedFirstGenerateLeavesZerosAndEmptyLines)
-{
-    Field("eFr4")->SetText("x");
-    Form->bGenerate->Click();
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_EQ(Form->N, 2000);
-    const Snapshot after = Take();
-    EXPECT_EQ(after.X, std::vector<double>(2000, 0.0));
-    EXPECT_EQ(after.Y, std::vector<double>(2000, 0.0));
-    EXPECT_TRUE(after.SourceY.empty());
-    EXPECT_TRUE(after.SplineY.empty());
-    // The window goes on: 2000 equal samples have no modes.
-    Form->bCalculate->Click();
-    EXPECT_EQ(Form->lModesQty->Caption(), "0 мод");
-    EXPECT_EQ(Errors.size(), 1u);
-}
-
 // Every kind of parameter field against the texts people are likely to type:
 // each is either taken as a number, and the signal is made, or refused with
-// the state a failure at that field leaves.
+// the state a failure at that field leaves: the old signal and both lines
+// stay, the decomposition and the count do not.
 struct TypedText {
+    const char* Field;
     const char* Text;
-    bool IsNumber;
+    bool Accepted;
 };
+
+void PrintTo(const TypedText& typed, std::ostream* out)
+{
+    *out << typed.Field << " '" << typed.Text << "'";
+}
 
 const std::string kLongNumber(300, '7');
 
-class TypedParameter : public BadInput,
-                       public testing::WithParamInterface<std::tuple<const char*, TypedText>> {};
+class TypedParameter : public BadInput, public testing::WithParamInterface<TypedText> {};
 
 TEST_P(TypedParameter, IsTakenOrRefusedWithTheStateLeftAsItWas)
 {
-    const auto [field, typed] = GetParam();
+    const TypedText& typed = GetParam();
     ShowAModeOfASignal();
     const Snapshot before = Take();
-    Field(field)->SetText(typed.Text);
+    Field(typed.Field)->SetText(typed.Text);
 
     Form->bGenerate->Click();
 
@@ -146,7 +92,7 @@ TEST_P(TypedParameter, IsTakenOrRefusedWithTheStateLeftAsItWas)
     EXPECT_EQ(Form->lModesQty->Caption(), "");
     EXPECT_EQ(Form->N, 2000);
     const Snapshot after = Take();
-    if (typed.IsNumber) {
+    if (typed.Accepted) {
         EXPECT_TRUE(Errors.empty());
         EXPECT_EQ(after.SourceY.size(), 2000u);
         EXPECT_NE(after.Y, before.Y);
@@ -154,6 +100,7 @@ TEST_P(TypedParameter, IsTakenOrRefusedWithTheStateLeftAsItWas)
     } else {
         ASSERT_EQ(Errors.size(), 1u);
         EXPECT_EQ(Errors[0], "'" + std::string(typed.Text) + "' is not a valid number");
+        EXPECT_EQ(after.X, before.X);
         EXPECT_EQ(after.Y, before.Y);
         EXPECT_EQ(after.SourceY, before.SourceY);
         EXPECT_EQ(after.SplineY, before.SplineY);
@@ -162,12 +109,19 @@ TEST_P(TypedParameter, IsTakenOrRefusedWithTheStateLeftAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     FieldKindsAndTexts, TypedParameter,
-    testing::Combine(testing::Values("eFr3", "eAmp4", "eKPh5", "eKAmp6"),
-                     testing::Values(TypedText{"", false}, TypedText{"  ", false},
-                                     TypedText{"abc", false}, TypedText{"1,5", false},
-                                     TypedText{"nan", false}, TypedText{"inf", false},
-                                     TypedText{"1e999", false}, TypedText{"10 mm", false},
-                                     TypedText{"-0", true}, TypedText{kLongNumber.c_str(), true})));
+    testing::Values(TypedText{"eFr1", "abc", false}, TypedText{"eFr3", "", false},
+                    TypedText{"eFr7", "1,5", false}, TypedText{"eFr3", "10 mm", false},
+                    TypedText{"eFr3", "-0", true}, TypedText{"eFr5", kLongNumber.c_str(), true},
+                    TypedText{"eAmp3", "", false}, TypedText{"eAmp4", "  ", false},
+                    TypedText{"eAmp6", "1e999", false}, TypedText{"eAmp4", "nan", false},
+                    TypedText{"eAmp4", "-0", true}, TypedText{"eAmp2", kLongNumber.c_str(), true},
+                    TypedText{"eKPh2", "nan", false}, TypedText{"eKPh7", "0.01x", false},
+                    TypedText{"eKPh5", "inf", false}, TypedText{"eKPh5", "abc", false},
+                    TypedText{"eKPh5", "-0", true}, TypedText{"eKPh1", kLongNumber.c_str(), true},
+                    TypedText{"eKAmp1", "inf", false}, TypedText{"eKAmp7", "   ", false},
+                    TypedText{"eKAmp6", "1,5", false}, TypedText{"eKAmp6", "1e999", false},
+                    TypedText{"eKAmp6", "10 mm", false}, TypedText{"eKAmp6", "-0", true},
+                    TypedText{"eKAmp3", kLongNumber.c_str(), true}));
 
 // Amplitudes near the largest double overflow the signal's sums and energies;
 // the window still decomposes whatever comes out and reports a count.

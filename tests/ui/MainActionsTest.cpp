@@ -60,15 +60,14 @@ TEST_F(Actions, GenerateMakesTheSignalOfTheTypedParametersAndPlotsIt)
     Form->lModesQty->SetCaption("7 мод");
     std::srand(1);
     Form->bGenerate->Click();
-    std::srand(1);
-    const ReferenceSignal expected = Generate(Typed);
+    const SampledSignal expected = FirstSignal(Typed);
 
     EXPECT_TRUE(Errors.empty());
     EXPECT_EQ(Form->N, 2000);
-    EXPECT_EQ(FormX(), expected.X);
-    EXPECT_EQ(FormY(), expected.Y);
-    EXPECT_EQ(Points(Form->SourceSeries, false), expected.X);
-    EXPECT_EQ(Points(Form->SourceSeries, true), expected.Y);
+    EXPECT_EQ(FormX(), expected.x);
+    EXPECT_EQ(FormY(), expected.y);
+    EXPECT_EQ(Points(Form->SourceSeries, false), expected.x);
+    EXPECT_EQ(Points(Form->SourceSeries, true), expected.y);
     EXPECT_EQ(Form->SplineSeries->Count(), 0);
     EXPECT_EQ(Form->lModesQty->Caption(), "");
 }
@@ -78,10 +77,9 @@ TEST_F(Actions, GenerateContinuesTheRandomSequence)
     std::srand(1);
     Form->bGenerate->Click();
     Form->bGenerate->Click();
-    std::srand(1);
-    Generate(kDefaultComponents);
-    const ReferenceSignal second = Generate(kDefaultComponents);
-    EXPECT_EQ(FormY(), second.Y);
+    FirstDefaultSignal();
+    const SampledSignal second = NextSignal(kDefaultComponents);
+    EXPECT_EQ(FormY(), second.y);
 }
 
 TEST_F(Actions, CalculateShowsTheEngineCountOverTheWindowsOwnArrays)
@@ -89,8 +87,7 @@ TEST_F(Actions, CalculateShowsTheEngineCountOverTheWindowsOwnArrays)
     std::srand(1);
     Form->bGenerate->Click();
     Form->bCalculate->Click();
-    std::srand(1);
-    ReferenceSignal expected = Generate(kDefaultComponents);
+    SampledSignal expected = FirstDefaultSignal();
     const int count = ModeCount(expected);
 
     ASSERT_NE(Form->Decomposition, nullptr);
@@ -223,8 +220,8 @@ TEST_F(Actions, CalculateAfterZeroAndGenerateDecomposesAPureSumOfSines)
     for (int j = 0; j < 7; ++j)
         steady[j] = {kDefaultComponents[j].Fr, kDefaultComponents[j].Amp, 0.0, 0.0};
     // Without jitter the random draws do not matter.
-    ReferenceSignal expected = Generate(steady);
-    EXPECT_EQ(FormY(), expected.Y);
+    SampledSignal expected = NextSignal(steady);
+    EXPECT_EQ(FormY(), expected.y);
     EXPECT_EQ(Form->lModesQty->Caption(), IntToStr(ModeCount(expected)) + " мод");
 }
 

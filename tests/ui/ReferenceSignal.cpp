@@ -5,16 +5,16 @@
 
 #include <charconv>
 
-ReferenceSignal Generate(const SignalComponent (&components)[7])
+SampledSignal NextSignal(const SignalComponent (&components)[7])
 {
-    ReferenceSignal signal{std::vector<double>(2000), std::vector<double>(2000)};
-    GenerateTestSignal(components, 2000, signal.X.data(), signal.Y.data());
+    SampledSignal signal{std::vector<double>(2000), std::vector<double>(2000)};
+    GenerateTestSignal(components, 2000, signal.x.data(), signal.y.data());
     return signal;
 }
 
-int ModeCount(ReferenceSignal& signal)
+int ModeCount(SampledSignal& signal)
 {
-    HHT decomposition(2000, signal.X.data(), signal.Y.data(), 2, 0.0015);
+    HHT decomposition(2000, signal.x.data(), signal.y.data(), 2, 0.0015);
     decomposition.Decompose();
     return decomposition.ModesQty;
 }

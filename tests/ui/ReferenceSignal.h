@@ -2,22 +2,15 @@
 // decomposition, computed without the window.
 #pragma once
 
-#include "signal/TestSignal.h"
 #include "tests/support/DefaultSignal.h"
 
 #include <string>
-#include <vector>
-
-struct ReferenceSignal {
-    std::vector<double> X;
-    std::vector<double> Y;
-};
 
 // 2000 samples of the components, drawn from the random sequence as it stands.
-ReferenceSignal Generate(const SignalComponent (&components)[7]);
+SampledSignal NextSignal(const SignalComponent (&components)[7]);
 
 // The mode count of the engine's decomposition of signal.
-int ModeCount(ReferenceSignal& signal);
+int ModeCount(SampledSignal& signal);
 
 // The text of a field for a number, written so that StrToFloat gives the
 // number back exactly.

@@ -33,11 +33,9 @@ TEST(Startup, FirstGenerateAndCalculateDecomposeTheFirstDefaultSignal)
     });
     Application->Run();
 
-    // An unseeded rand() starts as if seeded with 1.
-    std::srand(1);
-    ReferenceSignal expected = Generate(kDefaultComponents);
+    SampledSignal expected = FirstDefaultSignal();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(y, expected.Y);
+    EXPECT_EQ(y, expected.y);
     EXPECT_EQ(count, IntToStr(ModeCount(expected)) + " мод");
 }
 
