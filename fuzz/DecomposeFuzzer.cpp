@@ -41,6 +41,9 @@ bool AllFinite(const double* v, int n)
 // signals it checks short.
 const int kReferenceSamples = 160;
 
+const int kLongSignal = 3000;
+const int kShortSignal = 300;
+
 // The constructor's two settings, from the first bytes of the input: any
 // reversal limit from -128 to 127 (the window passes 2), and a threshold that
 // is the window's, zero, negative, large enough to stop after one pass, NaN,
@@ -83,7 +86,9 @@ Settings DecodeSettings(const std::uint8_t*& data, std::size_t& size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Settings settings = DecodeSettings(data, size);
-    FuzzSignal s = DecodeSignal(data, size, 3000);
+    // A limit below 0 always takes all 100 modes: shorter signals keep such
+    // inputs about as quick as the others.
+    FuzzSignal s = DecodeSignal(data, size, settings.minExtrema < 0 ? kShortSignal : kLongSignal);
     const int n = static_cast<int>(s.y.size());
     HHT hht(n, s.x.data(), s.y.data(), settings.minExtrema, settings.threshold);
     hht.Decompose();

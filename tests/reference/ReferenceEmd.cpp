@@ -63,6 +63,9 @@ std::vector<double> Envelope(const std::vector<double>& x, std::vector<double> v
 {
     const int n = static_cast<int>(v.size());
     const int m = static_cast<int>(idx.size());
+    // No knots (fewer than 3 samples): no spline, the values stay.
+    if (m < 2)
+        return v;
     std::vector<double> hk(m - 1), yk(m);
     for (int k = 0; k < m; ++k) {
         if (k > 0)

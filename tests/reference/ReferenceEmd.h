@@ -15,7 +15,8 @@ struct Decomposition {
 
 std::vector<int> FindExtrema(const std::vector<double>& v, int kind);
 int CountExtrema(const std::vector<double>& v);
-// Natural cubic spline through v at the knots, evaluated at every sample.
+// Natural cubic spline through v at the knots, evaluated at every sample; v
+// itself when there are fewer than two knots.
 std::vector<double> Envelope(const std::vector<double>& x, std::vector<double> v,
                              const std::vector<int>& knots);
 Decomposition Decompose(const std::vector<double>& x, const std::vector<double>& y,
