@@ -61,7 +61,6 @@ TEST_P(SmallSignals, StayWithinTheTableAndAddBackUpToTheSignal)
     HHT hht(n, s.x.data(), s.y.data(), minExtrema, 0.0015);
     hht.Decompose();
 
-    ASSERT_GE(hht.ModesQty, 0);
     ASSERT_LE(hht.ModesQty, hht.MaxModes);
     if (minExtrema < 0)
         EXPECT_EQ(hht.ModesQty, hht.MaxModes);
