@@ -221,10 +221,16 @@ std::vector<double> SiftOnePass(Samples& s, const std::vector<double>& h)
     return std::vector<double>(hht.Modes[0], hht.Modes[0] + hht.N);
 }
 
+// One pass subtracts the mean of the two envelopes, and its ratio is the
+// energy of that mean over the energy of the component, each summed in
+// sample order.
 TEST(SiftMode, OnePassSubtractsTheMeanOfTheEnvelopes)
 {
     Samples s = FirstDefaultSignal();
-    const std::vector<double> mode = SiftOnePass(s, s.y);
+    HHT sifted(2000, s.x.data(), s.y.data(), 2, 1e300);
+    std::copy(s.y.begin(), s.y.end(), sifted.Residue);
+    sifted.SiftMode();
+    const std::vector<double> mode(sifted.Modes[0], sifted.Modes[0] + 2000);
 
     HHT search(2000, s.x.data(), s.y.data(), 2, 0.0);
     std::vector<double> upper = s.y, lower = s.y;
@@ -237,8 +243,32 @@ TEST(SiftMode, OnePassSubtractsTheMeanOfTheEnvelopes)
         spline.ComputeCoefficients();
         spline.Evaluate();
     }
-    for (int i = 0; i < 2000; ++i)
-        ASSERT_EQ(mode[i], s.y[i] - (upper[i] + lower[i]) * 0.5) << "sample " << i;
+    double meanEnergy = 0.0;
+    double componentEnergy = 0.0;
+    for (int i = 0; i < 2000; ++i) {
+        const double mean = (upper[i] + lower[i]) * 0.5;
+        meanEnergy += mean * mean;
+        componentEnergy += s.y[i] * s.y[i];
+        ASSERT_EQ(mode[i], s.y[i] - mean) << "sample " << i;
+    }
+    EXPECT_EQ(sifted.Ratio, meanEnergy / componentEnergy);
+}
+
+// The stop rule is "below the threshold": a pass whose ratio equals the
+// threshold exactly does not end the mode.
+TEST(SiftMode, ARatioEqualToTheThresholdSiftsOn)
+{
+    Samples s = FirstDefaultSignal();
+    HHT once(2000, s.x.data(), s.y.data(), 2, 1e300);
+    std::copy(s.y.begin(), s.y.end(), once.Residue);
+    once.SiftMode();
+
+    HHT atThreshold(2000, s.x.data(), s.y.data(), 2, once.Ratio);
+    std::copy(s.y.begin(), s.y.end(), atThreshold.Residue);
+    atThreshold.SiftMode();
+
+    EXPECT_NE(std::vector<double>(atThreshold.Modes[0], atThreshold.Modes[0] + 2000),
+              std::vector<double>(once.Modes[0], once.Modes[0] + 2000));
 }
 
 // With Threshold 0 no pass is ever good enough, so the pass limit alone ends

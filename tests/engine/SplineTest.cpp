@@ -98,6 +98,36 @@ TEST(Spline, TwoKnotsGiveTheStraightLineThroughTheEnds)
     EXPECT_EQ(v, (std::vector<double>{1, 2, 5, 7, 9}));
 }
 
+// Fewer than two knots (FindExtrema lists none for fewer than 3 samples): no
+// spline, and every step leaves the values as they are.
+TEST(Spline, FewerThanTwoKnotsLeaveTheValues)
+{
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        std::vector<double> x{0, 1};
+        std::vector<double> v{3, -4};
+        std::vector<int> knots{0};
+        knots.resize(static_cast<std::size_t>(m));
+        Draw(x, v, knots);
+        EXPECT_EQ(v, (std::vector<double>{3, -4}));
+    }
+}
+
+// The end samples keep their own values even where the coefficients overflow
+// (0 * infinity would make them NaN).
+TEST(Spline, EndSamplesKeepTheirValuesWhenCoefficientsOverflow)
+{
+    std::vector<double> x{0, 1, 2, 3, 4};
+    std::vector<double> v{1e308, -1e308, 1e308, -1e308, 1e308};
+    std::vector<int> knots{0, 1, 2, 3, 4};
+
+    auto s = Draw(x, v, knots);
+
+    ASSERT_FALSE(std::isfinite(s->B[3]));
+    EXPECT_EQ(v[0], 1e308);
+    EXPECT_EQ(v[4], 1e308);
+}
+
 TEST(Spline, KnotsOnALineAtEverySampleReproduceTheLine)
 {
     const std::size_t n = 40;

@@ -66,6 +66,15 @@ TEST(TestSignal, JitteredSamplesFollowTheDrawsExactly)
     }
 }
 
+TEST(TestSignal, WritesExactlyTheSamplesAskedFor)
+{
+    std::vector<double> x(6, -7.0), y(6, -7.0);
+    GenerateTestSignal(kDefaultComponents, 5, x.data(), y.data());
+    EXPECT_EQ(x[5], -7.0);
+    EXPECT_EQ(y[5], -7.0);
+    EXPECT_NE(y[4], -7.0);
+}
+
 TEST(TestSignal, AbscissaIsAccumulatedInSteps)
 {
     const Generated g = Generate(kDefaultComponents);
