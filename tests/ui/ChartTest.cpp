@@ -1,5 +1,6 @@
 // The chart: points in x order, gaps where they are not finite, axes that fit
-// both lines with labels at round steps, zoom, pan and back.
+// both lines with labels at round steps, zoom, pan and back, and a size that
+// fits the window.
 #include "OffscreenSession.h"
 #include "TestForm.h"
 
@@ -350,5 +351,29 @@ TEST_F(Zoom, NewPointsShowTheWholeView)
     EXPECT_FALSE(Form.QtChart()->isZoomed());
     EXPECT_EQ(Range(Qt::Horizontal), std::make_pair(0.0, 200.0));
 }
+
+// The chart's designed place is 0, 40, 640 x 440 in a window of 640 x 480.
+struct Fit {
+    QSize Window;
+    QRect Chart;
+};
+
+class ChartSize : public testing::TestWithParam<Fit> {};
+
+TEST_P(ChartSize, ShrinksToTheWindowOnlyWhereItMust)
+{
+    TTestForm form;
+    form.Handle()->show();
+    form.Handle()->resize(GetParam().Window);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Chart->Handle()->geometry(), GetParam().Chart);
+    EXPECT_EQ(form.bRun->Handle()->geometry(), QRect(0, 0, 75, 25));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ChartSize,
+    testing::Values(Fit{{640, 480}, {0, 40, 640, 440}}, Fit{{1000, 900}, {0, 40, 640, 440}},
+                    Fit{{500, 480}, {0, 40, 500, 440}}, Fit{{640, 380}, {0, 40, 640, 340}},
+                    Fit{{450, 300}, {0, 40, 450, 260}}, Fit{{200, 100}, {0, 40, 400, 240}}));
 
 } // namespace
