@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointF>
 #include <QRectF>
 #include <QWheelEvent>
@@ -23,6 +24,10 @@ constexpr double ZoomPerNotch = 1.25;
 ZoomingChartView::ZoomingChartView(QWidget* parent) : QChartView(parent)
 {
     setRubberBand(QChartView::RectangleRubberBand);
+    // Lines drawn without antialiasing keep their exact colour, pixel for
+    // pixel, at every zoom and on every screen scaling, instead of blurring
+    // into shades of it.
+    setRenderHint(QPainter::Antialiasing, false);
 }
 
 void ZoomingChartView::wheelEvent(QWheelEvent* event)

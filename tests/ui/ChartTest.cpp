@@ -10,6 +10,8 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -95,6 +97,19 @@ TEST_F(Chart, AxesLabelTheWholeViewAtRoundSteps)
               std::vector<std::string>({"-600", "-400", "-200", "0", "200", "400"}));
     ExpectRoundLabels(Qt::Horizontal);
     ExpectRoundLabels(Qt::Vertical);
+}
+
+TEST_F(Chart, LinesAreOnePixelWideInTheirExactColoursWithoutAntialiasing)
+{
+    const auto* view = static_cast<QChartView*>(Form.Chart->Handle());
+    EXPECT_FALSE(view->renderHints().testFlag(QPainter::Antialiasing));
+    const std::pair<const char*, QColor> lines[] = {{"First", QColor(255, 0, 0)},
+                                                    {"Second", QColor(0, 0, 128)}};
+    for (const auto& [name, colour] : lines) {
+        const QPen pen = Form.QtLine(name)->pen();
+        EXPECT_EQ(pen.width(), 1) << name;
+        EXPECT_EQ(pen.color(), colour) << name;
+    }
 }
 
 TEST_F(Chart, PointsThatAreNotFiniteLeaveGapsAndAreKept)
