@@ -1,23 +1,35 @@
 // Line series and their chart on Qt Charts.
 #include "platform/Chart.h"
 
-#include "platform/AxisScale.h"
+#include "platform/AxisRange.h"
 #include "platform/QtConversions.h"
+#include "platform/RoundStepAxis.h"
 #include "platform/ZoomingChartView.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QList>
 #include <QPen>
 #include <QPointF>
-#include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
-TLineSeries::TLineSeries(const TControlLayout& layout, TChart& chart)
-    : TComponent(layout.Name), Line(chart.AddLine(*this, layout.Color))
+namespace {
+
+bool IsFinite(double x, double y)
 {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+} // namespace
+
+TLineSeries::TLineSeries(const TControlLayout& layout, TChart& chart)
+    : TComponent(layout.Name), Colour(layout.Color)
+{
+    chart.Add(*this);
 }
 
 void TLineSeries::Clear()
@@ -29,7 +41,8 @@ void TLineSeries::Clear()
 
 void TLineSeries::AddXY(double x, double y, const std::string& /*label*/, TColor /*colour*/)
 {
-    // Points usually arrive in ascending x: then this appends.
+    // Points usually arrive in ascending x: then this appends. A NaN x is
+    // never less than another x, so it goes last.
     const auto place = std::upper_bound(XValues.begin(), XValues.end(), x);
     const auto index = std::distance(XValues.begin(), place);
     XValues.insert(place, x);
@@ -37,25 +50,9 @@ void TLineSeries::AddXY(double x, double y, const std::string& /*label*/, TColor
     Changed = true;
 }
 
-bool TLineSeries::HandOver()
-{
-    if (!Changed)
-        return false;
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(XValues.size()));
-    for (std::size_t i = 0; i < XValues.size(); ++i)
-        points.append(QPointF(XValues[i], YValues[i]));
-    // One replace instead of clear and append: Qt then lays the line out once.
-    Line->replace(points);
-    Changed = false;
-    return true;
-}
-
 TChart::TChart(const TControlLayout& layout, QWidget* parent)
     : TControl(layout, new ZoomingChartView(parent)),
-      Chart(static_cast<ZoomingChartView*>(Handle())->chart()),
-      AxisX(new QValueAxis),
-      AxisY(new QValueAxis)
+      Chart(static_cast<ZoomingChartView*>(Handle())->chart())
 {
     Chart->setTitle(QString());
     Chart->legend()->hide();
@@ -63,51 +60,85 @@ TChart::TChart(const TControlLayout& layout, QWidget* parent)
     Chart->setBackgroundRoundness(0);
     Chart->setDropShadowEnabled(false);
     Chart->setPlotAreaBackgroundVisible(false);
-    for (QValueAxis* axis : {AxisX, AxisY}) {
-        axis->setLabelsFont(Handle()->font());
-        axis->setLabelFormat("%g");
-    }
-    Chart->addAxis(AxisX, Qt::AlignBottom);
-    Chart->addAxis(AxisY, Qt::AlignLeft);
+    AxisX = std::make_unique<RoundStepAxis>(*Chart, Qt::AlignBottom, Handle()->font());
+    AxisY = std::make_unique<RoundStepAxis>(*Chart, Qt::AlignLeft, Handle()->font());
 }
 
-QLineSeries* TChart::AddLine(TLineSeries& series, TColor colour)
+TChart::~TChart() = default;
+
+void TChart::Add(TLineSeries& series)
+{
+    // A series has its first line from the start, so that it is in the chart
+    // in its colour before it has points.
+    series.Lines.push_back(NewLine(series));
+    Series.push_back(&series);
+}
+
+QLineSeries* TChart::NewLine(const TLineSeries& series)
 {
     auto* line = new QLineSeries;
     line->setName(QString::fromStdString(series.Name));
-    QPen pen(ToQColor(colour));
+    // One pixel wide and not antialiased: the line keeps its exact colour
+    // at every zoom.
+    QPen pen(ToQColor(series.Colour));
     pen.setWidth(1);
     line->setPen(pen);
     line->setPointsVisible(false);
     line->setPointLabelsVisible(false);
     Chart->addSeries(line);
-    line->attachAxis(AxisX);
-    line->attachAxis(AxisY);
-    Series.push_back(&series);
+    line->attachAxis(AxisX->Handle());
+    line->attachAxis(AxisY->Handle());
     return line;
+}
+
+void TChart::HandOver(TLineSeries& series)
+{
+    std::vector<QList<QPointF>> stretches;
+    bool inGap = true;
+    for (std::size_t i = 0; i < series.XValues.size(); ++i) {
+        const double x = series.XValues[i];
+        const double y = series.YValues[i];
+        if (!IsFinite(x, y)) {
+            inGap = true;
+            continue;
+        }
+        if (inGap)
+            stretches.emplace_back();
+        inGap = false;
+        stretches.back().append(QPointF(AxisX->ToDrawing(x), AxisY->ToDrawing(y)));
+    }
+    while (series.Lines.size() < stretches.size())
+        series.Lines.push_back(NewLine(series));
+    // One replace per line instead of clear and append: Qt then lays each
+    // line out once.
+    for (std::size_t i = 0; i < series.Lines.size(); ++i)
+        series.Lines[i]->replace(i < stretches.size() ? stretches[i] : QList<QPointF>());
+    series.Changed = false;
 }
 
 void TChart::Flush()
 {
-    bool changed = false;
-    for (TLineSeries* series : Series)
-        changed = series->HandOver() || changed;
+    const bool changed = std::any_of(Series.begin(), Series.end(),
+                                     [](const TLineSeries* series) { return series->Changed; });
     if (!changed)
         return;
     Chart->zoomReset();
-    FitAxes();
-}
 
-void TChart::FitAxes()
-{
     Extent x;
     Extent y;
     for (const TLineSeries* series : Series) {
-        for (int i = 0; i < series->Count(); ++i) {
-            x.Include(series->XValue(i));
-            y.Include(series->YValue(i));
+        for (std::size_t i = 0; i < series->XValues.size(); ++i) {
+            if (!IsFinite(series->XValues[i], series->YValues[i]))
+                continue;
+            x.Include(series->XValues[i]);
+            y.Include(series->YValues[i]);
         }
     }
-    FitAxis(*AxisX, x);
-    FitAxis(*AxisY, y);
+    AxisX->SetWhole(WholeRange(x));
+    AxisY->SetWhole(WholeRange(y));
+    // Every series: the drawing scale may have changed with the points of one.
+    for (TLineSeries* series : Series)
+        HandOver(*series);
+    AxisX->ShowWhole();
+    AxisY->ShowWhole();
 }

@@ -4,18 +4,21 @@
 #include "platform/Colors.h"
 #include "platform/Controls.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QChart;
 class QLineSeries;
-class QValueAxis;
+class RoundStepAxis;
 class TChart;
 
 // A line through points kept in ascending order of x, drawn in the series'
 // colour without point markers or marks. The points live here; the chart
 // hands them to Qt when it is flushed, all at once, so that a series that
-// receives 2000 points is redrawn once and not 2000 times.
+// receives 2000 points is redrawn once and not 2000 times. A point with a
+// coordinate that is not finite is kept but not drawn: the line has a gap
+// there.
 class TLineSeries : public TComponent {
 public:
     // Adds itself to chart, which must outlive it.
@@ -27,28 +30,31 @@ public:
     void AddXY(double x, double y, const std::string& label, TColor colour);
 
     int Count() const { return static_cast<int>(XValues.size()); }
-    double XValue(int index) const { return XValues[index]; }
-    double YValue(int index) const { return YValues[index]; }
+    double XValue(int index) const { return XValues[static_cast<std::size_t>(index)]; }
+    double YValue(int index) const { return YValues[static_cast<std::size_t>(index)]; }
 
 private:
     friend class TChart;
-    // Gives Qt the points if they changed since the last call; tells whether
-    // they did.
-    bool HandOver();
 
     std::vector<double> XValues;
     std::vector<double> YValues;
+    TColor Colour;
     bool Changed = false;
-    QLineSeries* Line; // owned by the chart's QChart
+    // One Qt line per stretch of finite points, the first made with the
+    // series, the others as they are needed; kept, empty, when fewer are
+    // needed. Owned by the chart's QChart.
+    std::vector<QLineSeries*> Lines;
 };
 
 // A 2-D chart without title or legend whose axes fit the finite points of all
-// its series each time points change. A person zooms into a region by dragging
-// a rectangle with the left button and goes back with a right click; new
-// points also go back to the whole view.
+// its series each time points change, labelled at round steps at every zoom.
+// A person zooms into a region by dragging a rectangle with the left button
+// or with the mouse wheel, pans by dragging with the right button, and goes
+// back to the whole view with a right click; new points also go back to it.
 class TChart : public TControl {
 public:
     TChart(const TControlLayout& layout, QWidget* parent);
+    ~TChart() override;
 
     // Hands the points that changed since the last flush to Qt and fits the
     // axes. The form calls it when a click handler returns.
@@ -56,11 +62,12 @@ public:
 
 private:
     friend class TLineSeries;
-    QLineSeries* AddLine(TLineSeries& series, TColor colour);
-    void FitAxes();
+    void Add(TLineSeries& series);
+    void HandOver(TLineSeries& series);
+    QLineSeries* NewLine(const TLineSeries& series);
 
     QChart* Chart; // owned by the view
-    QValueAxis* AxisX;
-    QValueAxis* AxisY;
+    std::unique_ptr<RoundStepAxis> AxisX;
+    std::unique_ptr<RoundStepAxis> AxisY;
     std::vector<TLineSeries*> Series;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/Application.h"
 #include "platform/Chart.h"
+#include "platform/FitWithinWindow.h"
 #include "platform/QtConversions.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QWidget>
 
 #include <algorithm>
@@ -37,6 +39,10 @@ std::optional<Exception> Caught(Action action)
     }
     return std::nullopt;
 }
+
+// The smallest a chart shrinks to on a small screen: room for its axes' labels
+// and a readable plot.
+const QSize SmallestChart(400, 240);
 
 } // namespace
 
@@ -80,6 +86,10 @@ void TForm::AddControl(const TControlLayout& row)
         break;
     case ckChart: {
         auto chart = std::make_unique<TChart>(row, parent);
+        // The designed size of a chart may exceed a small screen: there it
+        // shrinks, where every other control keeps its place and size.
+        new FitWithinWindow(*Window, *chart->Handle(),
+                            QRect(row.Left, row.Top, row.Width, row.Height), SmallestChart);
         Charts.push_back(chart.get());
         Components.push_back(std::move(chart));
         break;

@@ -1,19 +1,24 @@
-// The chart: points in x order, axes that fit both lines, zoom and back.
+// The chart: points in x order, gaps where they are not finite, axes that fit
+// both lines with labels at round steps, zoom, pan and back, and a size that
+// fits the window.
 #include "OffscreenSession.h"
 #include "TestForm.h"
 
-#include "platform/AxisScale.h"
+#include "platform/AxisTicks.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QTest>
-#include <QValueAxis>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <limits>
-#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,8 +33,21 @@ protected:
 
     std::pair<double, double> Range(Qt::Orientation orientation) const
     {
-        const QValueAxis* axis = Form.QtAxis(orientation);
+        const QCategoryAxis* axis = Form.QtAxis(orientation);
         return {axis->min(), axis->max()};
+    }
+
+    // The labels an axis shows, and where its grid lines are, are those
+    // ChooseTicks gives for its range.
+    void ExpectRoundLabels(Qt::Orientation orientation) const
+    {
+        const auto [low, high] = Range(orientation);
+        const AxisTicks ticks = ChooseTicks(low, high);
+        EXPECT_GE(ticks.Labels.size(), 4u);
+        EXPECT_EQ(Form.QtLabels(orientation), ticks.Labels);
+        const QCategoryAxis* axis = Form.QtAxis(orientation);
+        for (std::size_t i = 0; i < ticks.Labels.size(); ++i)
+            EXPECT_EQ(axis->endValue(QString::fromStdString(ticks.Labels[i])), ticks.Values[i]);
     }
 
     TTestForm Form;
@@ -66,17 +84,110 @@ TEST_F(Chart, AxesFitThePointsOfBothLinesAndFollowChanges)
     EXPECT_EQ(Range(Qt::Vertical), std::make_pair(-2.0, 3.0));
 }
 
-TEST_F(Chart, AxesSkipPointsThatCannotBePlaced)
+TEST_F(Chart, AxesLabelTheWholeViewAtRoundSteps)
+{
+    Draw([](TTestForm& form) {
+        form.First->AddXY(0, -612.5, "", clTeeColor);
+        form.First->AddXY(1.999, 598.25, "", clTeeColor);
+    });
+    const std::vector<std::string> time = {"0.0", "0.2", "0.4", "0.6", "0.8",
+                                           "1.0", "1.2", "1.4", "1.6", "1.8"};
+    EXPECT_EQ(Form.QtLabels(Qt::Horizontal), time);
+    EXPECT_EQ(Form.QtLabels(Qt::Vertical),
+              std::vector<std::string>({"-600", "-400", "-200", "0", "200", "400"}));
+    ExpectRoundLabels(Qt::Horizontal);
+    ExpectRoundLabels(Qt::Vertical);
+}
+
+TEST_F(Chart, LinesAreOnePixelWideInTheirExactColoursWithoutAntialiasing)
+{
+    const auto* view = static_cast<QChartView*>(Form.Chart->Handle());
+    EXPECT_FALSE(view->renderHints().testFlag(QPainter::Antialiasing));
+    const std::pair<const char*, QColor> lines[] = {{"First", QColor(255, 0, 0)},
+                                                    {"Second", QColor(0, 0, 128)}};
+    for (const auto& [name, colour] : lines) {
+        const QPen pen = Form.QtLine(name)->pen();
+        EXPECT_EQ(pen.width(), 1) << name;
+        EXPECT_EQ(pen.color(), colour) << name;
+    }
+}
+
+TEST_F(Chart, PointsThatAreNotFiniteLeaveGapsAndAreKept)
 {
     const double inf = std::numeric_limits<double>::infinity();
     Draw([inf](TTestForm& form) {
-        form.First->AddXY(0, std::nan(""), "", clTeeColor);
+        form.First->AddXY(0, 1, "", clTeeColor);
         form.First->AddXY(1, 2, "", clTeeColor);
-        form.First->AddXY(2, -inf, "", clTeeColor);
-        form.First->AddXY(3, 6, "", clTeeColor);
+        form.First->AddXY(2, inf, "", clTeeColor);
+        form.First->AddXY(3, 3, "", clTeeColor);
+        form.First->AddXY(4, std::nan(""), "", clTeeColor);
+        form.First->AddXY(5, 4, "", clTeeColor);
+        form.First->AddXY(6, -inf, "", clTeeColor);
     });
-    EXPECT_EQ(Range(Qt::Horizontal), std::make_pair(0.0, 3.0));
-    EXPECT_EQ(Range(Qt::Vertical), std::make_pair(2.0, 6.0));
+    ASSERT_EQ(Form.First->Count(), 7);
+    EXPECT_EQ(Form.First->YValue(2), inf);
+    EXPECT_TRUE(std::isnan(Form.First->YValue(4)));
+
+    std::vector<QList<QPointF>> drawn;
+    for (const QLineSeries* line : Form.QtLines("First")) {
+        if (!line->points().isEmpty())
+            drawn.push_back(line->points());
+    }
+    const std::vector<QList<QPointF>> stretches = {{{0, 1}, {1, 2}}, {{3, 3}}, {{5, 4}}};
+    EXPECT_EQ(drawn, stretches);
+    // The axes fit the points that are drawn.
+    EXPECT_EQ(Range(Qt::Horizontal), std::make_pair(0.0, 5.0));
+    EXPECT_EQ(Range(Qt::Vertical), std::make_pair(1.0, 4.0));
+}
+
+TEST_F(Chart, FewerGapsLeaveNoStaleLines)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    Draw([inf](TTestForm& form) {
+        for (int i = 0; i < 9; ++i)
+            form.First->AddXY(i, i % 2 == 0 ? 1.0 : inf, "", clTeeColor);
+    });
+    Draw([](TTestForm& form) {
+        form.First->Clear();
+        form.First->AddXY(0, 7, "", clTeeColor);
+        form.First->AddXY(1, 8, "", clTeeColor);
+    });
+    qsizetype points = 0;
+    for (const QLineSeries* line : Form.QtLines("First"))
+        points += line->count();
+    EXPECT_EQ(points, 2);
+}
+
+TEST_F(Chart, WithoutFinitePointsTheAxesShowAPlainRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    Draw([inf](TTestForm& form) {
+        form.First->AddXY(0, inf, "", clTeeColor);
+        form.First->AddXY(1, std::nan(""), "", clTeeColor);
+    });
+    EXPECT_EQ(Form.First->Count(), 2);
+    EXPECT_EQ(Range(Qt::Horizontal), std::make_pair(0.0, 1.0));
+    EXPECT_EQ(Range(Qt::Vertical), std::make_pair(0.0, 1.0));
+    EXPECT_EQ(Form.QtLabels(Qt::Vertical),
+              std::vector<std::string>({"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}));
+}
+
+TEST_F(Chart, ValuesNearTheLargestDoublesKeepTheirLineAndReadableLabels)
+{
+    Draw([](TTestForm& form) {
+        form.First->AddXY(0, -1e308, "", clTeeColor);
+        form.First->AddXY(1, 1e308, "", clTeeColor);
+        form.First->AddXY(2, 0, "", clTeeColor);
+    });
+    EXPECT_EQ(Form.QtLabels(Qt::Vertical),
+              std::vector<std::string>({"-1e+308", "-5e+307", "0", "5e+307", "1e+308"}));
+    // Qt sees the values scaled down, so that its differences stay finite.
+    const auto [low, high] = Range(Qt::Vertical);
+    EXPECT_TRUE(std::isfinite(high - low));
+    const QList<QPointF> points = Form.QtLine("First")->points();
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_EQ(points[0].y(), low);
+    EXPECT_EQ(points[1].y(), high);
 }
 
 TEST_F(Chart, AConstantLineGetsARangeAroundIt)
@@ -107,6 +218,34 @@ protected:
         Whole = Range(Qt::Horizontal);
     }
 
+    // Where a value pair is in the view's own coordinates.
+    QPoint At(double x, double y) const
+    {
+        QChart* chart = Form.QtChart();
+        return View->mapFromScene(chart->mapToScene(chart->mapToPosition(QPointF(x, y))));
+    }
+
+    void Wheel(QPoint at, int notches)
+    {
+        QWheelEvent wheel(QPointF(at), View->viewport()->mapToGlobal(QPointF(at)), QPoint(),
+                          QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(View->viewport(), &wheel);
+    }
+
+    void RightDrag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(View->viewport(), Qt::RightButton, Qt::NoModifier, from);
+        for (const QPoint& at : {from + (to - from) / 2, to}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), View->viewport()->mapToGlobal(QPointF(at)),
+                             Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(View->viewport(), &move);
+        }
+        QTest::mouseRelease(View->viewport(), Qt::RightButton, Qt::NoModifier, to);
+    }
+
+    static double Width(std::pair<double, double> range) { return range.second - range.first; }
+
     QChartView* View = nullptr;
     std::pair<double, double> Whole;
 };
@@ -126,6 +265,83 @@ TEST_F(Zoom, DraggingARectangleZoomsIntoIt)
     EXPECT_TRUE(Form.QtChart()->isZoomed());
     EXPECT_NEAR(zoomed.first, 25, 2);
     EXPECT_NEAR(zoomed.second, 50, 2);
+    ExpectRoundLabels(Qt::Horizontal);
+    ExpectRoundLabels(Qt::Vertical);
+}
+
+TEST_F(Zoom, LabelsFollowTheViewAndComeBackWithIt)
+{
+    const std::vector<std::string> whole = {"0", "20", "40", "60", "80", "100"};
+    ASSERT_EQ(Form.QtLabels(Qt::Horizontal), whole);
+    Form.QtChart()->zoomIn(QRectF(Form.QtChart()->plotArea().center(), QSizeF(40, 40)));
+    EXPECT_NE(Form.QtLabels(Qt::Horizontal), whole);
+    ExpectRoundLabels(Qt::Horizontal);
+    ExpectRoundLabels(Qt::Vertical);
+
+    QTest::mouseClick(View->viewport(), Qt::RightButton, Qt::NoModifier, View->viewport()->rect().center());
+    EXPECT_EQ(Form.QtLabels(Qt::Horizontal), whole);
+}
+
+TEST_F(Zoom, TheWheelZoomsAboutThePointUnderTheCursor)
+{
+    const QPoint at = At(30, 4.5);
+    Wheel(at, 1);
+    const auto in = Range(Qt::Horizontal);
+    EXPECT_NEAR(Width(in), 100 / 1.25, 1);
+    // 30 stays under the cursor: three tenths of the way across.
+    EXPECT_NEAR(in.first, 30 - 0.3 * Width(in), 1);
+    EXPECT_NEAR(Width(Range(Qt::Vertical)), 9 / 1.25, 0.2);
+    ExpectRoundLabels(Qt::Horizontal);
+
+    Wheel(at, -2);
+    const auto out = Range(Qt::Horizontal);
+    EXPECT_NEAR(Width(out), 100 * 1.25, 2);
+    EXPECT_NEAR(out.first, 30 - 0.3 * Width(out), 2);
+    ExpectRoundLabels(Qt::Horizontal);
+}
+
+TEST_F(Zoom, NoWheelingTurnsTheViewOverOrToNothing)
+{
+    const QPoint at = At(50, 4.5);
+    for (const int notches : {1000, -1000}) {
+        for (int turn = 0; turn < 80; ++turn) {
+            Wheel(at, notches / 1000);
+            for (const auto orientation : {Qt::Horizontal, Qt::Vertical}) {
+                const auto range = Range(orientation);
+                ASSERT_LT(range.first, range.second);
+                ASSERT_TRUE(std::isfinite(Width(range)));
+            }
+        }
+        Wheel(at, notches);
+        const double width = Width(Range(Qt::Horizontal));
+        if (notches > 0)
+            EXPECT_GE(width, 100 * 1e-6 * (1 - 1e-6));
+        else
+            EXPECT_LE(width, 100 * 1e6 * (1 + 1e-6));
+        ExpectRoundLabels(Qt::Horizontal);
+        ExpectRoundLabels(Qt::Vertical);
+    }
+}
+
+TEST_F(Zoom, ARightDragPansAndARightClickGoesBack)
+{
+    const QRectF plot = Form.QtChart()->plotArea();
+    const QPoint from = At(50, 4.5);
+    const QPoint by(static_cast<int>(plot.width() / 4), static_cast<int>(plot.height() / 9));
+    RightDrag(from, from + by);
+
+    // The content followed the mouse: right by a quarter, down by a ninth.
+    const auto x = Range(Qt::Horizontal);
+    const auto y = Range(Qt::Vertical);
+    EXPECT_NEAR(x.first, -25, 1);
+    EXPECT_NEAR(Width(x), 100, 1e-9);
+    EXPECT_NEAR(y.first, 1, 0.1);
+    EXPECT_NEAR(Width(y), 9, 1e-9);
+    ExpectRoundLabels(Qt::Horizontal);
+
+    QTest::mouseClick(View->viewport(), Qt::RightButton, Qt::NoModifier, from);
+    EXPECT_EQ(Range(Qt::Horizontal), Whole);
+    EXPECT_EQ(Range(Qt::Vertical), std::make_pair(0.0, 9.0));
 }
 
 TEST_F(Zoom, ARightClickGoesBackToTheWholeView)
@@ -151,28 +367,28 @@ TEST_F(Zoom, NewPointsShowTheWholeView)
     EXPECT_EQ(Range(Qt::Horizontal), std::make_pair(0.0, 200.0));
 }
 
-struct Spacing {
-    double Span;
-    double Tick;
+// The chart's designed place is 0, 40, 640 x 440 in a window of 640 x 480.
+struct Fit {
+    QSize Window;
+    QRect Chart;
 };
 
-void PrintTo(const Spacing& spacing, std::ostream* out)
-{
-    *out << "span " << spacing.Span;
-}
+class ChartSize : public testing::TestWithParam<Fit> {};
 
-class RoundTicks : public testing::TestWithParam<Spacing> {};
-
-TEST_P(RoundTicks, AreOneTwoOrFiveTimesAPowerOfTenForAboutEightTicks)
+TEST_P(ChartSize, ShrinksToTheWindowOnlyWhereItMust)
 {
-    EXPECT_DOUBLE_EQ(RoundTickSpacing(GetParam().Span), GetParam().Tick);
+    TTestForm form;
+    form.Handle()->show();
+    form.Handle()->resize(GetParam().Window);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Chart->Handle()->geometry(), GetParam().Chart);
+    EXPECT_EQ(form.bRun->Handle()->geometry(), QRect(0, 0, 75, 25));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Spans, RoundTicks,
-    testing::Values(Spacing{1.999, 0.5}, Spacing{8, 1}, Spacing{10, 2}, Spacing{3200, 500},
-                    Spacing{0.8, 0.1}, Spacing{7.9e-9, 1e-9}, Spacing{0, 0}, Spacing{-1, 0},
-                    Spacing{std::numeric_limits<double>::infinity(), 0},
-                    Spacing{std::nan(""), 0}));
+    Windows, ChartSize,
+    testing::Values(Fit{{640, 480}, {0, 40, 640, 440}}, Fit{{1000, 900}, {0, 40, 640, 440}},
+                    Fit{{500, 480}, {0, 40, 500, 440}}, Fit{{640, 380}, {0, 40, 640, 340}},
+                    Fit{{450, 300}, {0, 40, 450, 260}}, Fit{{200, 100}, {0, 40, 400, 240}}));
 
 } // namespace

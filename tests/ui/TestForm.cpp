@@ -1,10 +1,10 @@
 // A small form for testing the platform layer on its own.
 #include "TestForm.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QValueAxis>
 
 namespace {
 
@@ -35,14 +35,29 @@ QChart* TTestForm::QtChart() const
 
 QLineSeries* TTestForm::QtLine(const char* name) const
 {
-    for (QAbstractSeries* series : QtChart()->series()) {
-        if (series->name() == name)
-            return static_cast<QLineSeries*>(series);
-    }
-    return nullptr;
+    const std::vector<QLineSeries*> lines = QtLines(name);
+    return lines.empty() ? nullptr : lines.front();
 }
 
-QValueAxis* TTestForm::QtAxis(Qt::Orientation orientation) const
+std::vector<QLineSeries*> TTestForm::QtLines(const char* name) const
 {
-    return static_cast<QValueAxis*>(QtChart()->axes(orientation).front());
+    std::vector<QLineSeries*> lines;
+    for (QAbstractSeries* series : QtChart()->series()) {
+        if (series->name() == name)
+            lines.push_back(static_cast<QLineSeries*>(series));
+    }
+    return lines;
+}
+
+QCategoryAxis* TTestForm::QtAxis(Qt::Orientation orientation) const
+{
+    return qobject_cast<QCategoryAxis*>(QtChart()->axes(orientation).front());
+}
+
+std::vector<std::string> TTestForm::QtLabels(Qt::Orientation orientation) const
+{
+    std::vector<std::string> labels;
+    for (const QString& label : QtAxis(orientation)->categoriesLabels())
+        labels.push_back(label.toStdString());
+    return labels;
 }

@@ -6,11 +6,13 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
-#include <QValueAxis>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class TTestForm : public TForm {
 public:
@@ -27,6 +29,11 @@ public:
 
     // What Qt was given.
     QChart* QtChart() const;
+    // The first of the lines that draw the series of that name, one per
+    // stretch of finite points; all of them.
     QLineSeries* QtLine(const char* name) const;
-    QValueAxis* QtAxis(Qt::Orientation orientation) const;
+    std::vector<QLineSeries*> QtLines(const char* name) const;
+    QCategoryAxis* QtAxis(Qt::Orientation orientation) const;
+    // The texts of the axis' labels, in ascending order of value.
+    std::vector<std::string> QtLabels(Qt::Orientation orientation) const;
 };

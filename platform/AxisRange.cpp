@@ -1,0 +1,91 @@
+// The whole range of the data, and the limits of zoom and pan around it.
+// Spans are taken as half-spans throughout: high / 2 - low / 2 never
+// overflows, where high - low does for -1e308 to 1e308.
+#include "platform/AxisRange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Largest = std::numeric_limits<double>::max();
+// How far a person may zoom in and out from the whole view, and pan from it.
+constexpr double ZoomLimit = 1e6;
+// Ten labels need about this much relative resolution of the doubles they sit
+// on: a view narrower than this next to its own magnitude has no distinct ones.
+constexpr double Resolution = 1e-12;
+// Rounding in the drawing code's own arithmetic is tolerated up to this.
+constexpr double Tolerance = 1e-9;
+
+double HalfSpan(const AxisRange& range)
+{
+    return range.High / 2 - range.Low / 2;
+}
+
+double Centre(const AxisRange& range)
+{
+    return range.Low / 2 + range.High / 2;
+}
+
+double Magnitude(const AxisRange& range)
+{
+    return std::max(std::fabs(range.Low), std::fabs(range.High));
+}
+
+} // namespace
+
+void Extent::Include(double value)
+{
+    Min = std::min(Min, value);
+    Max = std::max(Max, value);
+}
+
+AxisRange WholeRange(const Extent& extent)
+{
+    if (extent.IsEmpty())
+        return {0.0, 1.0};
+    const AxisRange range{extent.Min, extent.Max};
+    if (HalfSpan(range) > Magnitude(range) * Resolution)
+        return range;
+    const double centre = Centre(range);
+    const double half = centre == 0.0 ? 1.0 : std::fabs(centre) * 0.5;
+    return {std::max(centre - half, -Largest), std::min(centre + half, Largest)};
+}
+
+double DrawingScale(const AxisRange& whole)
+{
+    // The drawing code sees views out to ZoomLimit whole spans away, and takes
+    // differences of them: keep the magnitudes it meets a few powers of two
+    // below the largest double.
+    const double needed = Magnitude(whole) / Largest * (4 * ZoomLimit + 4) * 16;
+    if (needed <= 1.0)
+        return 1.0;
+    return std::ldexp(1.0, std::ilogb(needed) + 1);
+}
+
+AxisRange LimitView(const AxisRange& wanted, const AxisRange& whole)
+{
+    if (!std::isfinite(wanted.Low) || !std::isfinite(wanted.High))
+        return whole;
+    const AxisRange ordered{std::min(wanted.Low, wanted.High), std::max(wanted.Low, wanted.High)};
+    const double wholeHalf = HalfSpan(whole);
+    const double wholeCentre = Centre(whole);
+
+    double centre = Centre(ordered);
+    double half = HalfSpan(ordered);
+    const double narrowest =
+        std::max(wholeHalf / ZoomLimit, std::fabs(centre) * Resolution);
+    const double widest = wholeHalf * ZoomLimit;
+    const double farthest = wholeHalf * ZoomLimit;
+
+    const bool fits = ordered.Low < ordered.High &&
+                      half >= narrowest * (1 - Tolerance) && half <= widest * (1 + Tolerance) &&
+                      std::fabs(centre - wholeCentre) <= farthest * (1 + Tolerance);
+    if (fits)
+        return ordered;
+
+    half = std::clamp(half, narrowest, widest);
+    centre = std::clamp(centre, wholeCentre - farthest, wholeCentre + farthest);
+    return {centre - half, centre + half};
+}

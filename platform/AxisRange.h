@@ -1,0 +1,46 @@
+// Which part of the number line an axis shows: the whole of the data, and how
+// far a person may zoom and pan away from it. Plain arithmetic, so that it can
+// be tested without a window.
+#pragma once
+
+#include <limits>
+
+// The smallest and largest value seen.
+struct Extent {
+    double Min = std::numeric_limits<double>::infinity();
+    double Max = -std::numeric_limits<double>::infinity();
+
+    void Include(double value);
+    bool IsEmpty() const { return Min > Max; }
+};
+
+struct AxisRange {
+    double Low;
+    double High;
+};
+
+inline bool operator==(const AxisRange& a, const AxisRange& b)
+{
+    return a.Low == b.Low && a.High == b.High;
+}
+
+// The range that shows all of extent, which holds finite values only: extent
+// itself, but around a single value (or values too close together for ten
+// distinct labels) half that value to either side, or 1 around 0; from 0 to 1
+// when extent is empty. Always finite with Low < High, though High - Low may
+// overflow (-1e308 to 1e308).
+AxisRange WholeRange(const Extent& extent);
+
+// The power of two the chart divides values by before the drawing code sees
+// them, so that every difference and sum it forms within the views LimitView
+// allows around whole stays finite. 1 for all but ranges near the largest
+// doubles.
+double DrawingScale(const AxisRange& whole);
+
+// The view a zoom or a pan to wanted may show, given the whole range: wanted
+// itself if it is finite, not inverted, at most a million times narrower or
+// wider than whole, wide enough for distinct labels, and centred no more than
+// a million widths of whole away from it; otherwise the nearest view that is,
+// or whole when wanted is not finite. Ranges a rounding step away from those
+// bounds pass, so that applying it to its own result changes nothing.
+AxisRange LimitView(const AxisRange& wanted, const AxisRange& whole);

@@ -1,0 +1,69 @@
+// An axis labelled at round steps of whatever it shows.
+#include "platform/RoundStepAxis.h"
+
+#include "platform/AxisTicks.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+RoundStepAxis::RoundStepAxis(QChart& chart, Qt::Alignment alignment, const QFont& font)
+    : Axis(new QCategoryAxis)
+{
+    Axis->setLabelsFont(font);
+    // A label names the boundary at the end of its category, not the space
+    // between two boundaries.
+    Axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    chart.addAxis(Axis, alignment);
+    Following = QObject::connect(Axis, &QCategoryAxis::rangeChanged, Axis,
+                                 [this](qreal low, qreal high) { Follow(low, high); });
+    ShowWhole();
+}
+
+RoundStepAxis::~RoundStepAxis()
+{
+    QObject::disconnect(Following);
+}
+
+void RoundStepAxis::SetWhole(const AxisRange& whole)
+{
+    Scale = DrawingScale(whole);
+    Whole = {ToDrawing(whole.Low), ToDrawing(whole.High)};
+}
+
+void RoundStepAxis::ShowWhole()
+{
+    Axis->setRange(Whole.Low, Whole.High);
+    // Qt says nothing when the range stays the same, but the scale, and with
+    // it the labels, may have changed.
+    Relabel(Axis->min(), Axis->max());
+}
+
+void RoundStepAxis::Follow(double low, double high)
+{
+    const AxisRange allowed = LimitView({low, high}, Whole);
+    if (!Correcting && !(allowed == AxisRange{low, high})) {
+        // Setting the range calls this again, with the allowed view.
+        Correcting = true;
+        Axis->setRange(allowed.Low, allowed.High);
+        Correcting = false;
+        return;
+    }
+    Relabel(low, high);
+}
+
+void RoundStepAxis::Relabel(double low, double high)
+{
+    const AxisTicks ticks = ChooseTicks(low * Scale, high * Scale);
+    for (const QString& label : Axis->categoriesLabels())
+        Axis->remove(label);
+    if (ticks.Values.empty())
+        return;
+    // The first category ends at the first label; it starts a step earlier,
+    // outside the view, so that no boundary is drawn where there is no label.
+    Axis->setStartValue(ToDrawing(ticks.Values.front()) - ToDrawing(ticks.Step));
+    for (std::size_t i = 0; i < ticks.Values.size(); ++i)
+        Axis->append(QString::fromStdString(ticks.Labels[i]), ToDrawing(ticks.Values[i]));
+}

@@ -1,0 +1,54 @@
+// One axis of the chart, labelled at round steps of whatever it shows. Only
+// the layer's own sources include this.
+#pragma once
+
+#include "platform/AxisRange.h"
+
+#include <QMetaObject>
+#include <Qt>
+
+class QCategoryAxis;
+class QChart;
+class QFont;
+
+// Qt's value axis counts its ticks from one anchor by repeated addition and
+// prints them with one printf format, which gives "-0.0" and loses the last
+// tick to rounding; its labels also stay where they were set when the view
+// zooms. This axis instead places a category boundary, with its grid line and
+// label, at each value ChooseTicks picks, and picks again each time the range
+// changes: zoom, pan, going back, new points. It also keeps every view within
+// LimitView of the whole range.
+//
+// Qt sees values divided by the axis' drawing scale (a power of two, 1 unless
+// the data reach near the largest doubles); the labels show the values
+// themselves.
+class RoundStepAxis {
+public:
+    // Adds the axis to chart, which owns it from then on.
+    RoundStepAxis(QChart& chart, Qt::Alignment alignment, const QFont& font);
+    ~RoundStepAxis();
+    RoundStepAxis(const RoundStepAxis&) = delete;
+    RoundStepAxis& operator=(const RoundStepAxis&) = delete;
+
+    // Takes whole as the range to measure zooms against and chooses the
+    // drawing scale for it. Show it with ShowWhole once the points are in Qt's
+    // hands in the new scale.
+    void SetWhole(const AxisRange& whole);
+    void ShowWhole();
+
+    // A value as Qt is to be given it.
+    double ToDrawing(double value) const { return value / Scale; }
+
+    QCategoryAxis* Handle() const { return Axis; }
+
+private:
+    void Follow(double low, double high);
+    void Relabel(double low, double high);
+
+    QCategoryAxis* Axis; // owned by the chart
+    // The chart outlives this object when the form is taken down.
+    QMetaObject::Connection Following;
+    AxisRange Whole{0.0, 1.0}; // in drawing units
+    double Scale = 1.0;
+    bool Correcting = false;
+};

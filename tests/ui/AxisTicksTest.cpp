@@ -1,0 +1,107 @@
+// Where the axes put their labels and what the labels read, for ranges from
+// the ordinary to the degenerate.
+#include "platform/AxisTicks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Largest = std::numeric_limits<double>::max();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+struct TicksCase {
+    const char* Name;
+    double Low;
+    double High;
+    double Step;
+    std::vector<std::string> Labels;
+};
+
+void PrintTo(const TicksCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class Ticks : public testing::TestWithParam<TicksCase> {};
+
+TEST_P(Ticks, AreAtRoundStepsWithTheDecimalsTheStepNeeds)
+{
+    const TicksCase& c = GetParam();
+    const AxisTicks ticks = ChooseTicks(c.Low, c.High);
+    EXPECT_DOUBLE_EQ(ticks.Step, c.Step);
+    EXPECT_EQ(ticks.Labels, c.Labels);
+    ASSERT_EQ(ticks.Values.size(), ticks.Labels.size());
+    for (std::size_t i = 0; i < ticks.Values.size(); ++i) {
+        EXPECT_GE(ticks.Values[i], c.Low);
+        EXPECT_LE(ticks.Values[i], c.High);
+        // Each label reads back as its value, to the step's precision.
+        EXPECT_NEAR(std::stod(ticks.Labels[i]), ticks.Values[i], ticks.Step * 1e-6);
+        if (i > 0) {
+            EXPECT_NEAR((ticks.Values[i] - ticks.Values[i - 1]) / ticks.Step, 1.0, 1e-9);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, Ticks,
+    testing::Values(
+        TicksCase{"unit", 0, 1, 0.2, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+        TicksCase{"time of a generated signal", 0, 1.999, 0.2,
+                  {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4", "1.6", "1.8"}},
+        TicksCase{"a tenth of a second", 0.5, 0.6, 0.02,
+                  {"0.50", "0.52", "0.54", "0.56", "0.58", "0.60"}},
+        TicksCase{"ends on multiples that a quotient misses", 0, 0.3, 0.05,
+                  {"0.00", "0.05", "0.10", "0.15", "0.20", "0.25", "0.30"}},
+        TicksCase{"signal values", -612.5, 598.25, 200,
+                  {"-600", "-400", "-200", "0", "200", "400"}},
+        TicksCase{"negative", -5, -4.9, 0.02,
+                  {"-5.00", "-4.98", "-4.96", "-4.94", "-4.92", "-4.90"}},
+        TicksCase{"across zero, no -0", -0.3, 0.25, 0.1,
+                  {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2"}},
+        TicksCase{"thousands in full", 1000, 3000, 500, {"1000", "1500", "2000", "2500", "3000"}},
+        TicksCase{"millions as long as they are not much longer", 0, 2e6, 5e5,
+                  {"0", "500000", "1000000", "1500000", "2000000"}},
+        TicksCase{"tens of millions in scientific notation", 0, 8e7, 1e7,
+                  {"0", "1e+07", "2e+07", "3e+07", "4e+07", "5e+07", "6e+07", "7e+07", "8e+07"}},
+        TicksCase{"narrow next to a large value", 1e9, 1e9 + 10, 2,
+                  {"1000000000", "1000000002", "1000000004", "1000000006", "1000000008",
+                   "1000000010"}},
+        TicksCase{"tiny", 1e-9, 1.1e-9, 2e-11,
+                  {"1e-09", "1.02e-09", "1.04e-09", "1.06e-09", "1.08e-09", "1.1e-09"}},
+        TicksCase{"tiny from zero", 0, 5e-5, 1e-5, {"0", "1e-05", "2e-05", "3e-05", "4e-05", "5e-05"}},
+        TicksCase{"huge, span beyond the doubles", -1e308, 1e308, 5e307,
+                  {"-1e+308", "-5e+307", "0", "5e+307", "1e+308"}},
+        TicksCase{"all the doubles", -Largest, Largest, 5e307,
+                  {"-1.5e+308", "-1e+308", "-5e+307", "0", "5e+307", "1e+308", "1.5e+308"}},
+        TicksCase{"single value", 5, 5, 0, {}},
+        TicksCase{"inverted", 2, 1, 0, {}},
+        TicksCase{"infinite end", 0, Infinity, 0, {}},
+        TicksCase{"both ends infinite", -Infinity, Infinity, 0, {}},
+        TicksCase{"not a number", std::nan(""), 1, 0, {}}));
+
+// Whatever the range, between four and ten labels, each at most one character
+// longer than needed.
+class TickCount : public testing::TestWithParam<double> {};
+
+TEST_P(TickCount, IsFourToTenForEveryOffsetOfASpan)
+{
+    const double span = GetParam();
+    for (int shift = -50; shift <= 50; ++shift) {
+        const double low = span * shift / 37.0;
+        const AxisTicks ticks = ChooseTicks(low, low + span);
+        EXPECT_GE(ticks.Labels.size(), 4u) << low;
+        EXPECT_LE(ticks.Labels.size(), 10u) << low;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, TickCount,
+                         testing::Values(1e-7, 0.0123, 0.99, 1, 2, 2.5, 3.7, 5, 7.99, 10, 20,
+                                         25, 1234, 4.4e12));
+
+} // namespace
