@@ -1,0 +1,253 @@
+// Both envelopes of a sifting pass. The values are those of SPLINE's five
+// steps, operation for operation; what differs is where they are kept and in
+// which order independent operations run. Divisions dominate the fit, so the
+// work is arranged to issue them two at a time:
+//   - each slope (yk[k+1] - yk[k]) / hk[k] is computed once, although the
+//     system's right-hand sides and the first derivatives each read it;
+//   - the rows of the system, independent of each other, are built in one
+//     loop over the knots before any is eliminated;
+//   - eliminating a row divides its super-diagonal and its right-hand side by
+//     the same pivot: one two-lane division;
+//   - the rows of the upper and the lower system are eliminated in one loop:
+//     each elimination is a chain of dependent divisions, and the two chains
+//     do not depend on each other, so one advances while the other waits;
+//   - the envelopes are evaluated sample by sample, both at once, and used at
+//     once for the mean, instead of being written out and read back.
+// The two-lane operations are SSE2, which every x86-64 processor has; each
+// lane is the same correctly rounded operation as its scalar form.
+#include "engine/EnvelopePair.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+const double kOneThird = 1.0 / 3.0;
+const double kOneSixth = 1.0 / 6.0;
+// The diagonal of every row of the system.
+const double kDiagonal = 2.0;
+
+// Knot abscissae and values, interval widths and slopes.
+void CollectKnots(const double* x, const double* h, const KnotList& knots, SplineFit& f)
+{
+    const int m = knots.count;
+    f.m = m;
+    const int* idx = knots.index.get();
+    double* xk = f.xk;
+    double* yk = f.yk;
+    for (int k = 0; k < m; ++k) {
+        xk[k] = x[idx[k]];
+        yk[k] = h[idx[k]];
+    }
+    double* hk = f.hk;
+    double* slope = f.slope;
+    for (int k = 0; k + 1 < m; ++k)
+        hk[k] = xk[k + 1] - xk[k];
+    for (int k = 0; k + 1 < m; ++k)
+        slope[k] = (yk[k + 1] - yk[k]) / hk[k];
+}
+
+// Row r belongs to interior knot r+1:
+//   mu[r]*c[r-1] + 2*c[r] + lambda[r]*c[r+1] = rhs[r],
+// with rhs[r] six times the second divided difference over knots r to r+2.
+// The first row's mu and the last row's lambda fall outside the system and are
+// not read.
+void BuildRows(SplineFit& f)
+{
+    const int rows = f.m - 2;
+    const double* hk = f.hk;
+    const double* slope = f.slope;
+    double* mu = f.mu;
+    double* lambda = f.lambda;
+    double* rhs = f.rhs;
+    for (int r = 0; r < rows; ++r) {
+        const double width = hk[r] + hk[r + 1];
+        mu[r] = hk[r] / width;
+        lambda[r] = hk[r + 1] / width;
+        rhs[r] = 6.0 * ((slope[r + 1] - slope[r]) / (hk[r + 1] + hk[r]));
+    }
+}
+
+// Thomas elimination with the super-diagonal kept negated, so that back
+// substitution reads c[r] = cp[r]*c[r+1] + dp[r]:
+//   den = mu[r]*cp[r-1] + 2;  cp[r] = -lambda[r] / den;
+//   dp[r] = (rhs[r] - mu[r]*dp[r-1]) / den.
+// previous holds (cp[r-1], dp[r-1]); the result is (cp[r], dp[r]).
+inline __m128d EliminateRow(const SplineFit& f, int r, __m128d previous)
+{
+    const __m128d products = _mm_mul_pd(_mm_set1_pd(f.mu[r]), previous);
+    const __m128d den = _mm_add_sd(products, _mm_set_sd(kDiagonal));
+    // (-lambda - 0, rhs - mu*dp): subtracting +0 leaves -lambda as it is.
+    const __m128d highLane = _mm_castsi128_pd(_mm_set_epi64x(-1, 0));
+    const __m128d numerators = _mm_sub_pd(_mm_set_pd(f.rhs[r], -f.lambda[r]), _mm_and_pd(products, highLane));
+    return _mm_div_pd(numerators, _mm_unpacklo_pd(den, den));
+}
+
+__m128d EliminateFirstRow(const SplineFit& f)
+{
+    return _mm_div_pd(_mm_set_pd(f.rhs[0], -f.lambda[0]), _mm_set1_pd(kDiagonal));
+}
+
+// The last row has no super-diagonal; solving it starts the back substitution.
+void SolveLastRow(SplineFit& f)
+{
+    const int last = f.m - 3;
+    if (last == 0) {
+        f.c[0] = f.cpdp[1];
+        return;
+    }
+    const double cp = f.cpdp[2 * (last - 1)];
+    const double dp = f.cpdp[2 * (last - 1) + 1];
+    f.c[last] = (f.rhs[last] - f.mu[last] * dp) / (f.mu[last] * cp + kDiagonal);
+}
+
+inline void SubstituteBack(SplineFit& f, int r)
+{
+    f.c[r] = f.cpdp[2 * r] * f.c[r + 1] + f.cpdp[2 * r + 1];
+}
+
+// Second derivatives at the interior knots of both splines (nothing to solve
+// for a spline of two knots).
+void SolveSystems(SplineFit& u, SplineFit& l)
+{
+    const int lastU = u.m - 3;
+    const int lastL = l.m - 3;
+    __m128d rowU = _mm_setzero_pd();
+    __m128d rowL = _mm_setzero_pd();
+    if (lastU >= 0) {
+        rowU = EliminateFirstRow(u);
+        _mm_storeu_pd(u.cpdp, rowU);
+    }
+    if (lastL >= 0) {
+        rowL = EliminateFirstRow(l);
+        _mm_storeu_pd(l.cpdp, rowL);
+    }
+    const int both = std::min(lastU, lastL);
+    int r = 1;
+    for (; r < both; ++r) {
+        rowU = EliminateRow(u, r, rowU);
+        rowL = EliminateRow(l, r, rowL);
+        _mm_storeu_pd(u.cpdp + 2 * r, rowU);
+        _mm_storeu_pd(l.cpdp + 2 * r, rowL);
+    }
+    for (int ru = r; ru < lastU; ++ru) {
+        rowU = EliminateRow(u, ru, rowU);
+        _mm_storeu_pd(u.cpdp + 2 * ru, rowU);
+    }
+    for (int rl = r; rl < lastL; ++rl) {
+        rowL = EliminateRow(l, rl, rowL);
+        _mm_storeu_pd(l.cpdp + 2 * rl, rowL);
+    }
+    if (lastU >= 0)
+        SolveLastRow(u);
+    if (lastL >= 0)
+        SolveLastRow(l);
+
+    // Back substitution from each last row down, both chains side by side.
+    int ru = lastU - 1;
+    int rl = lastL - 1;
+    for (; ru >= 0 && rl >= 0; --ru, --rl) {
+        SubstituteBack(u, ru);
+        SubstituteBack(l, rl);
+    }
+    for (; ru >= 0; --ru)
+        SubstituteBack(u, ru);
+    for (; rl >= 0; --rl)
+        SubstituteBack(l, rl);
+}
+
+void ComputeCoefficients(SplineFit& f)
+{
+    const int intervals = f.m - 1;
+    const double* hk = f.hk;
+    const double* slope = f.slope;
+    double* c = f.c;
+    double* b = f.b;
+    double* d = f.d;
+    c[intervals - 1] = 0.0; // natural end
+
+    d[0] = c[0] / hk[0];
+    for (int k = 1; k < intervals; ++k)
+        d[k] = (c[k] - c[k - 1]) / hk[k];
+
+    b[0] = c[0] * hk[0] * kOneThird + slope[0];
+    for (int k = 1; k < intervals; ++k) {
+        double sum = c[k] * hk[k] * kOneThird;
+        sum += c[k - 1] * hk[k] * kOneSixth;
+        sum += slope[k];
+        b[k] = sum;
+    }
+}
+
+// The value at x of interval k's cubic.
+inline double Evaluate(const SplineFit& f, int k, double x)
+{
+    const double t = x - f.xk[k + 1];
+    double s = f.yk[k + 1];
+    s += t * f.b[k];
+    s += (t * f.c[k]) * t * 0.5;
+    s += ((t * f.d[k]) * t) * t * kOneSixth;
+    return s;
+}
+
+} // namespace
+
+SplineFit::SplineFit(int maxKnots)
+{
+    const std::size_t knots = static_cast<std::size_t>(std::max(maxKnots, 3));
+    values.reset(new double[12 * knots]);
+    xk = values.get();
+    yk = xk + knots;
+    hk = yk + knots;
+    slope = hk + knots;
+    mu = slope + knots;
+    lambda = mu + knots;
+    rhs = lambda + knots;
+    cpdp = rhs + knots;
+    c = cpdp + 2 * knots;
+    b = c + knots;
+    d = b + knots;
+}
+
+void FitEnvelopes(const double* x, const double* h, const KnotList& maxima, const KnotList& minima,
+                  SplineFit& upper, SplineFit& lower)
+{
+    CollectKnots(x, h, maxima, upper);
+    CollectKnots(x, h, minima, lower);
+    BuildRows(upper);
+    BuildRows(lower);
+    SolveSystems(upper, lower);
+    ComputeCoefficients(upper);
+    ComputeCoefficients(lower);
+}
+
+// Sample i lies in the interval k with knot k < i <= knot k+1, so k counts the
+// interior knots before i. The end samples lie in no interval: each envelope
+// keeps the component's own value there.
+PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
+                        const KnotList& minima, const SplineFit& lower, double* h, double* upperOut,
+                        double* lowerOut)
+{
+    PassEnergy e{0.0, 0.0};
+    auto take = [&](int i, double u, double l) {
+        upperOut[i] = u;
+        lowerOut[i] = l;
+        const double mean = (u + l) * 0.5;
+        e.mean += mean * mean;
+        e.component += h[i] * h[i];
+        h[i] = h[i] - mean;
+    };
+
+    take(0, h[0], h[0]);
+    int ku = 0;
+    int kl = 0;
+    for (int i = 1; i <= n - 2; ++i) {
+        take(i, Evaluate(upper, ku, x[i]), Evaluate(lower, kl, x[i]));
+        ku += maxima.IsInteriorKnot(i);
+        kl += minima.IsInteriorKnot(i);
+    }
+    take(n - 1, h[n - 1], h[n - 1]);
+    return e;
+}

@@ -1,0 +1,28 @@
+// The maxima and the minima of a sampled component, found in one walk over its
+// slopes: the knot lists of its upper and lower envelopes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// One knot list with a bit per sample, so that a walk over the samples can
+// tell which interval each sample falls in without searching.
+struct KnotList {
+    // Room for the knots of any component of up to n samples.
+    explicit KnotList(int n);
+
+    std::unique_ptr<int[]> index;              // first count entries: knots, ascending
+    std::unique_ptr<std::uint64_t[]> interior; // bit i % 64 of word i / 64: i is a knot, 0 < i < n-1
+    int count = 0;
+
+    bool IsInteriorKnot(int sample) const
+    {
+        return (interior[static_cast<std::size_t>(sample) / 64] >> (sample % 64)) & 1u;
+    }
+};
+
+// Fills maxima and minima with the knots of v[0..n-1], each list framed by the
+// end samples 0 and n-1, by the rules of HHT::FindExtrema. Needs n >= 3, and
+// lists with room for n samples.
+void ScanKnots(const double* v, int n, KnotList& maxima, KnotList& minima);
