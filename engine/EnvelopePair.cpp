@@ -181,16 +181,57 @@ void ComputeCoefficients(SplineFit& f)
     }
 }
 
-// The value at x of interval k's cubic.
-inline double Evaluate(const SplineFit& f, int k, double x)
-{
-    const double t = x - f.xk[k + 1];
-    double s = f.yk[k + 1];
-    s += t * f.b[k];
-    s += (t * f.c[k]) * t * 0.5;
-    s += ((t * f.d[k]) * t) * t * kOneSixth;
-    return s;
-}
+// The cubics of one spline, read from local pointers: the loop that
+// evaluates them stores through double pointers, and the compiler would
+// otherwise reload every array's address after each store.
+struct Cubics {
+    explicit Cubics(const SplineFit& f) : xr(f.xk + 1), a(f.yk + 1), b(f.b), c(f.c), d(f.d) {}
+
+    // The value at x of interval k's cubic.
+    double At(int k, double x) const
+    {
+        const double t = x - xr[k];
+        double s = a[k];
+        s += t * b[k];
+        s += (t * c[k]) * t * 0.5;
+        s += ((t * d[k]) * t) * t * kOneSixth;
+        return s;
+    }
+
+    // At for two neighbouring samples, in intervals k0 and k1.
+    __m128d At(int k0, int k1, __m128d x) const
+    {
+        const __m128d t = _mm_sub_pd(x, Pair(xr, k0, k1));
+        __m128d s = Pair(a, k0, k1);
+        s = _mm_add_pd(s, _mm_mul_pd(t, Pair(b, k0, k1)));
+        s = _mm_add_pd(s, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, Pair(c, k0, k1)), t), _mm_set1_pd(0.5)));
+        const __m128d cube = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, Pair(d, k0, k1)), t), t);
+        return _mm_add_pd(s, _mm_mul_pd(cube, _mm_set1_pd(kOneSixth)));
+    }
+
+    static __m128d Pair(const double* values, int first, int second)
+    {
+        return _mm_loadh_pd(_mm_load_sd(values + first), values + second);
+    }
+
+    const double* xr;
+    const double* a;
+    const double* b;
+    const double* c;
+    const double* d;
+};
+
+// Whether each sample is an interior knot, from a local pointer (see Cubics).
+struct KnotBits {
+    explicit KnotBits(const KnotList& list) : words(list.interior.get()) {}
+
+    int At(int sample) const
+    {
+        return static_cast<int>((words[sample / 64] >> (sample % 64)) & 1u);
+    }
+
+    const std::uint64_t* words;
+};
 
 } // namespace
 
@@ -241,12 +282,40 @@ PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const Sp
     };
 
     take(0, h[0], h[0]);
+    const Cubics up(upper);
+    const Cubics low(lower);
+    const KnotBits upKnots(maxima);
+    const KnotBits lowKnots(minima);
     int ku = 0;
     int kl = 0;
-    for (int i = 1; i <= n - 2; ++i) {
-        take(i, Evaluate(upper, ku, x[i]), Evaluate(lower, kl, x[i]));
-        ku += maxima.IsInteriorKnot(i);
-        kl += minima.IsInteriorKnot(i);
+    int i = 1;
+    // Two samples at a time; the energies still add up one sample after the
+    // other, mean and component energy side by side in one register.
+    __m128d energies = _mm_set_pd(e.component, e.mean);
+    for (; i + 1 <= n - 2; i += 2) {
+        const int ku1 = ku + upKnots.At(i);
+        const int kl1 = kl + lowKnots.At(i);
+        const __m128d xi = _mm_loadu_pd(x + i);
+        const __m128d u = up.At(ku, ku1, xi);
+        const __m128d l = low.At(kl, kl1, xi);
+        _mm_storeu_pd(upperOut + i, u);
+        _mm_storeu_pd(lowerOut + i, l);
+        const __m128d mean = _mm_mul_pd(_mm_add_pd(u, l), _mm_set1_pd(0.5));
+        const __m128d hi = _mm_loadu_pd(h + i);
+        const __m128d meanSquares = _mm_mul_pd(mean, mean);
+        const __m128d componentSquares = _mm_mul_pd(hi, hi);
+        energies = _mm_add_pd(energies, _mm_unpacklo_pd(meanSquares, componentSquares));
+        energies = _mm_add_pd(energies, _mm_unpackhi_pd(meanSquares, componentSquares));
+        _mm_storeu_pd(h + i, _mm_sub_pd(hi, mean));
+        ku = ku1 + upKnots.At(i + 1);
+        kl = kl1 + lowKnots.At(i + 1);
+    }
+    _mm_storel_pd(&e.mean, energies);
+    _mm_storeh_pd(&e.component, energies);
+    for (; i <= n - 2; ++i) {
+        take(i, up.At(ku, x[i]), low.At(kl, x[i]));
+        ku += upKnots.At(i);
+        kl += lowKnots.At(i);
     }
     take(n - 1, h[n - 1], h[n - 1]);
     return e;

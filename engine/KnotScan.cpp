@@ -8,7 +8,11 @@
 // from the slope signs alone, independently from step to step. The samples are
 // taken 64 steps at a time: a block without nearly flat steps is done with bit
 // operations on its sign mask, any other block by the exact step-by-step rule.
+// The masks of whole blocks are taken two steps at a time with SSE2, which
+// every x86-64 processor has.
 #include "engine/KnotScan.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +83,36 @@ void ScanStepByStep(const double* v, int first, int last, ScanState& state, Knot
     }
 }
 
+// Bit t of rising: step base+t rises; of flat: it is nearly flat (or its
+// difference undefined). For the 64 steps of a whole block.
+void MaskBlock(const double* v, int base, std::uint64_t& rising, std::uint64_t& flat)
+{
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    const __m128d flatStep = _mm_set1_pd(kFlatStep);
+    rising = 0;
+    flat = 0;
+    for (int t = 0; t < kBlock; t += 2) {
+        const __m128d d = _mm_sub_pd(_mm_loadu_pd(v + base + t + 1), _mm_loadu_pd(v + base + t));
+        const __m128d magnitude = _mm_andnot_pd(signBit, d);
+        rising |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpgt_pd(d, zero))) << t;
+        flat |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpnge_pd(magnitude, flatStep))) << t;
+    }
+}
+
+// The same for the steps first to last - 1 of a partial block.
+void MaskPartialBlock(const double* v, int base, int first, int last, std::uint64_t& rising,
+                      std::uint64_t& flat)
+{
+    rising = 0;
+    flat = 0;
+    for (int j = first; j < last; ++j) {
+        const double d = v[j + 1] - v[j];
+        rising |= static_cast<std::uint64_t>(d > 0.0) << (j - base);
+        flat |= static_cast<std::uint64_t>(!(std::fabs(d) >= kFlatStep)) << (j - base);
+    }
+}
+
 } // namespace
 
 // Between two knots of one kind the slope turns the other way at least once,
@@ -102,13 +136,12 @@ void ScanKnots(const double* v, int n, KnotList& maxima, KnotList& minima)
     for (int base = 0; base < n - 1; base += kBlock) {
         const int first = std::max(base, 1);
         const int last = std::min(base + kBlock, n - 1);
-        std::uint64_t rising = 0;
-        std::uint64_t flat = 0;
-        for (int j = first; j < last; ++j) {
-            const double d = v[j + 1] - v[j];
-            rising |= static_cast<std::uint64_t>(d > 0.0) << (j - base);
-            flat |= static_cast<std::uint64_t>(!(std::fabs(d) >= kFlatStep)) << (j - base);
-        }
+        std::uint64_t rising;
+        std::uint64_t flat;
+        if (first == base && last == base + kBlock)
+            MaskBlock(v, base, rising, flat);
+        else
+            MaskPartialBlock(v, base, first, last, rising, flat);
         if (flat != 0) {
             ScanStepByStep(v, first, last, state, maxima, minima);
             continue;

@@ -15,11 +15,6 @@ struct KnotList {
     std::unique_ptr<int[]> index;              // first count entries: knots, ascending
     std::unique_ptr<std::uint64_t[]> interior; // bit i % 64 of word i / 64: i is a knot, 0 < i < n-1
     int count = 0;
-
-    bool IsInteriorKnot(int sample) const
-    {
-        return (interior[static_cast<std::size_t>(sample) / 64] >> (sample % 64)) & 1u;
-    }
 };
 
 // Fills maxima and minima with the knots of v[0..n-1], each list framed by the
