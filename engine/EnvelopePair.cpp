@@ -4,10 +4,8 @@
 // work is arranged to issue them two at a time:
 //   - each slope (yk[k+1] - yk[k]) / hk[k] is computed once, although the
 //     system's right-hand sides and the first derivatives each read it;
-//   - the rows of the system, independent of each other, are built in one
-//     loop over the knots before any is eliminated;
-//   - eliminating a row divides its super-diagonal and its right-hand side by
-//     the same pivot: one two-lane division;
+//   - a row's sub- and super-diagonal share their divisor: one two-lane
+//     division; so do its eliminated super-diagonal and right-hand side;
 //   - the rows of the upper and the lower system are eliminated in one loop:
 //     each elimination is a chain of dependent divisions, and the two chains
 //     do not depend on each other, so one advances while the other waits;
@@ -51,43 +49,42 @@ void CollectKnots(const double* x, const double* h, const KnotList& knots, Splin
 
 // Row r belongs to interior knot r+1:
 //   mu[r]*c[r-1] + 2*c[r] + lambda[r]*c[r+1] = rhs[r],
-// with rhs[r] six times the second divided difference over knots r to r+2.
-// The first row's mu and the last row's lambda fall outside the system and are
-// not read.
-void BuildRows(SplineFit& f)
+// with mu[r] = hk[r] / w, lambda[r] = hk[r+1] / w, w = hk[r] + hk[r+1], and
+// rhs[r] six times the second divided difference over knots r to r+2.
+// The first row has no mu, the last no lambda.
+inline double RightHandSide(const SplineFit& f, int r)
 {
-    const int rows = f.m - 2;
-    const double* hk = f.hk;
-    const double* slope = f.slope;
-    double* mu = f.mu;
-    double* lambda = f.lambda;
-    double* rhs = f.rhs;
-    for (int r = 0; r < rows; ++r) {
-        const double width = hk[r] + hk[r + 1];
-        mu[r] = hk[r] / width;
-        lambda[r] = hk[r + 1] / width;
-        rhs[r] = 6.0 * ((slope[r + 1] - slope[r]) / (hk[r + 1] + hk[r]));
-    }
+    return 6.0 * ((f.slope[r + 1] - f.slope[r]) / (f.hk[r + 1] + f.hk[r]));
 }
 
 // Thomas elimination with the super-diagonal kept negated, so that back
 // substitution reads c[r] = cp[r]*c[r+1] + dp[r]:
 //   den = mu[r]*cp[r-1] + 2;  cp[r] = -lambda[r] / den;
 //   dp[r] = (rhs[r] - mu[r]*dp[r-1]) / den.
-// previous holds (cp[r-1], dp[r-1]); the result is (cp[r], dp[r]).
+// Each row is built as it is eliminated: the elimination waits on a chain of
+// dependent divisions, and the row's own divisions fill that wait. previous
+// holds (cp[r-1], dp[r-1]); the result is (cp[r], dp[r]), 0 < r < m-3.
 inline __m128d EliminateRow(const SplineFit& f, int r, __m128d previous)
 {
-    const __m128d products = _mm_mul_pd(_mm_set1_pd(f.mu[r]), previous);
+    const __m128d widths = _mm_loadu_pd(f.hk + r);
+    const __m128d width = _mm_add_pd(widths, _mm_shuffle_pd(widths, widths, 1));
+    const __m128d muLambda = _mm_div_pd(widths, width);
+    const double rhs = RightHandSide(f, r);
+
+    const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(muLambda, muLambda), previous);
     const __m128d den = _mm_add_sd(products, _mm_set_sd(kDiagonal));
     // (-lambda - 0, rhs - mu*dp): subtracting +0 leaves -lambda as it is.
     const __m128d highLane = _mm_castsi128_pd(_mm_set_epi64x(-1, 0));
-    const __m128d numerators = _mm_sub_pd(_mm_set_pd(f.rhs[r], -f.lambda[r]), _mm_and_pd(products, highLane));
+    const __m128d negatedLambda = _mm_xor_pd(_mm_unpackhi_pd(muLambda, muLambda), _mm_set_sd(-0.0));
+    const __m128d numerators = _mm_sub_pd(_mm_unpacklo_pd(negatedLambda, _mm_set_sd(rhs)),
+                                          _mm_and_pd(products, highLane));
     return _mm_div_pd(numerators, _mm_unpacklo_pd(den, den));
 }
 
 __m128d EliminateFirstRow(const SplineFit& f)
 {
-    return _mm_div_pd(_mm_set_pd(f.rhs[0], -f.lambda[0]), _mm_set1_pd(kDiagonal));
+    const double lambda = f.hk[1] / (f.hk[0] + f.hk[1]);
+    return _mm_div_pd(_mm_set_pd(RightHandSide(f, 0), -lambda), _mm_set1_pd(kDiagonal));
 }
 
 // The last row has no super-diagonal; solving it starts the back substitution.
@@ -98,9 +95,10 @@ void SolveLastRow(SplineFit& f)
         f.c[0] = f.cpdp[1];
         return;
     }
+    const double mu = f.hk[last] / (f.hk[last] + f.hk[last + 1]);
     const double cp = f.cpdp[2 * (last - 1)];
     const double dp = f.cpdp[2 * (last - 1) + 1];
-    f.c[last] = (f.rhs[last] - f.mu[last] * dp) / (f.mu[last] * cp + kDiagonal);
+    f.c[last] = (RightHandSide(f, last) - mu * dp) / (mu * cp + kDiagonal);
 }
 
 inline void SubstituteBack(SplineFit& f, int r)
@@ -238,15 +236,12 @@ struct KnotBits {
 SplineFit::SplineFit(int maxKnots)
 {
     const std::size_t knots = static_cast<std::size_t>(std::max(maxKnots, 3));
-    values.reset(new double[12 * knots]);
+    values.reset(new double[9 * knots]);
     xk = values.get();
     yk = xk + knots;
     hk = yk + knots;
     slope = hk + knots;
-    mu = slope + knots;
-    lambda = mu + knots;
-    rhs = lambda + knots;
-    cpdp = rhs + knots;
+    cpdp = slope + knots;
     c = cpdp + 2 * knots;
     b = c + knots;
     d = b + knots;
@@ -257,8 +252,6 @@ void FitEnvelopes(const double* x, const double* h, const KnotList& maxima, cons
 {
     CollectKnots(x, h, maxima, upper);
     CollectKnots(x, h, minima, lower);
-    BuildRows(upper);
-    BuildRows(lower);
     SolveSystems(upper, lower);
     ComputeCoefficients(upper);
     ComputeCoefficients(lower);

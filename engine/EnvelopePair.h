@@ -21,9 +21,6 @@ struct SplineFit {
     double* yk;     // knot values
     double* hk;     // interval widths, as SPLINE's Hk
     double* slope;  // (yk[k+1] - yk[k]) / hk[k]
-    double* mu;     // the system, row by row, as SPLINE's Mu,
-    double* lambda; // Lambda
-    double* rhs;    // and Rhs (the diagonal is 2 throughout)
     double* cpdp;   // the eliminated rows: SPLINE's Cp[r] and Dp[r] side by side
     double* c;      // second derivatives at knots 1 to m-1 (c[m-2] == 0)
     double* b;      // first derivatives at knots 1 to m-1
