@@ -257,6 +257,128 @@ void FitEnvelopes(const double* x, const double* h, const KnotList& maxima, cons
     ComputeCoefficients(lower);
 }
 
+namespace {
+
+// Stores both envelopes, sums the energies and subtracts the mean, sample by
+// sample or two neighbouring samples at a time. The sums still add one sample
+// after the other, mean and component energy side by side in one register.
+class MeanSubtraction {
+public:
+    MeanSubtraction(double* h, double* upperOut, double* lowerOut)
+        : h_(h), upperOut_(upperOut), lowerOut_(lowerOut), energies_(_mm_setzero_pd())
+    {
+    }
+
+    void Take(int i, double u, double l)
+    {
+        upperOut_[i] = u;
+        lowerOut_[i] = l;
+        const double mean = (u + l) * 0.5;
+        const double hi = h_[i];
+        energies_ = _mm_add_pd(energies_, _mm_set_pd(hi * hi, mean * mean));
+        h_[i] = hi - mean;
+    }
+
+    void TakePair(int i, __m128d u, __m128d l)
+    {
+        _mm_storeu_pd(upperOut_ + i, u);
+        _mm_storeu_pd(lowerOut_ + i, l);
+        const __m128d mean = _mm_mul_pd(_mm_add_pd(u, l), _mm_set1_pd(0.5));
+        const __m128d hi = _mm_loadu_pd(h_ + i);
+        const __m128d meanSquares = _mm_mul_pd(mean, mean);
+        const __m128d componentSquares = _mm_mul_pd(hi, hi);
+        energies_ = _mm_add_pd(energies_, _mm_unpacklo_pd(meanSquares, componentSquares));
+        energies_ = _mm_add_pd(energies_, _mm_unpackhi_pd(meanSquares, componentSquares));
+        _mm_storeu_pd(h_ + i, _mm_sub_pd(hi, mean));
+    }
+
+    PassEnergy Energy() const
+    {
+        PassEnergy e;
+        _mm_storel_pd(&e.mean, energies_);
+        _mm_storeh_pd(&e.component, energies_);
+        return e;
+    }
+
+private:
+    double* h_;
+    double* upperOut_;
+    double* lowerOut_;
+    __m128d energies_;
+};
+
+// One interval's cubic with its coefficients held in registers, for a run of
+// samples that all lie in it; the same operations as Cubics::At.
+struct HeldCubic {
+    HeldCubic(const Cubics& f, int k)
+        : xr(_mm_set1_pd(f.xr[k])), a(_mm_set1_pd(f.a[k])), b(_mm_set1_pd(f.b[k])),
+          c(_mm_set1_pd(f.c[k])), d(_mm_set1_pd(f.d[k]))
+    {
+    }
+
+    __m128d At(__m128d x) const
+    {
+        const __m128d t = _mm_sub_pd(x, xr);
+        __m128d s = _mm_add_pd(a, _mm_mul_pd(t, b));
+        s = _mm_add_pd(s, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, c), t), _mm_set1_pd(0.5)));
+        const __m128d cube = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, d), t), t);
+        return _mm_add_pd(s, _mm_mul_pd(cube, _mm_set1_pd(kOneSixth)));
+    }
+
+    __m128d xr, a, b, c, d;
+};
+
+// Dense knots: most intervals hold one to three samples. Each sample finds
+// its interval by counting knots, and each pair of samples gathers its
+// coefficients, so that nothing waits on where an interval ends.
+void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cubics& up,
+                       const KnotList& minima, const Cubics& low, MeanSubtraction& pass)
+{
+    const KnotBits upKnots(maxima);
+    const KnotBits lowKnots(minima);
+    int ku = 0;
+    int kl = 0;
+    int i = 1;
+    for (; i + 1 <= n - 2; i += 2) {
+        const int ku1 = ku + upKnots.At(i);
+        const int kl1 = kl + lowKnots.At(i);
+        const __m128d xi = _mm_loadu_pd(x + i);
+        pass.TakePair(i, up.At(ku, ku1, xi), low.At(kl, kl1, xi));
+        ku = ku1 + upKnots.At(i + 1);
+        kl = kl1 + lowKnots.At(i + 1);
+    }
+    if (i == n - 2)
+        pass.Take(i, up.At(ku, x[i]), low.At(kl, x[i]));
+}
+
+// Sparse knots: long runs of samples lie in one interval of each envelope.
+// The samples go run by run, the coefficients of both intervals held.
+void SubtractMeanSparse(const double* x, int n, const KnotList& maxima, const Cubics& up,
+                        const KnotList& minima, const Cubics& low, MeanSubtraction& pass)
+{
+    const int* upEnds = maxima.index.get() + 1;
+    const int* lowEnds = minima.index.get() + 1;
+    int ku = 0;
+    int kl = 0;
+    for (int i = 1; i <= n - 2;) {
+        const int last = std::min(std::min(upEnds[ku], lowEnds[kl]), n - 2);
+        const HeldCubic u(up, ku);
+        const HeldCubic l(low, kl);
+        for (; i + 1 <= last; i += 2) {
+            const __m128d xi = _mm_loadu_pd(x + i);
+            pass.TakePair(i, u.At(xi), l.At(xi));
+        }
+        if (i == last) {
+            pass.Take(i, up.At(ku, x[i]), low.At(kl, x[i]));
+            ++i;
+        }
+        ku += upEnds[ku] == last;
+        kl += lowEnds[kl] == last;
+    }
+}
+
+} // namespace
+
 // Sample i lies in the interval k with knot k < i <= knot k+1, so k counts the
 // interior knots before i. The end samples lie in no interval: each envelope
 // keeps the component's own value there.
@@ -264,52 +386,15 @@ PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const Sp
                         const KnotList& minima, const SplineFit& lower, double* h, double* upperOut,
                         double* lowerOut)
 {
-    PassEnergy e{0.0, 0.0};
-    auto take = [&](int i, double u, double l) {
-        upperOut[i] = u;
-        lowerOut[i] = l;
-        const double mean = (u + l) * 0.5;
-        e.mean += mean * mean;
-        e.component += h[i] * h[i];
-        h[i] = h[i] - mean;
-    };
-
-    take(0, h[0], h[0]);
+    MeanSubtraction pass(h, upperOut, lowerOut);
+    pass.Take(0, h[0], h[0]);
     const Cubics up(upper);
     const Cubics low(lower);
-    const KnotBits upKnots(maxima);
-    const KnotBits lowKnots(minima);
-    int ku = 0;
-    int kl = 0;
-    int i = 1;
-    // Two samples at a time; the energies still add up one sample after the
-    // other, mean and component energy side by side in one register.
-    __m128d energies = _mm_set_pd(e.component, e.mean);
-    for (; i + 1 <= n - 2; i += 2) {
-        const int ku1 = ku + upKnots.At(i);
-        const int kl1 = kl + lowKnots.At(i);
-        const __m128d xi = _mm_loadu_pd(x + i);
-        const __m128d u = up.At(ku, ku1, xi);
-        const __m128d l = low.At(kl, kl1, xi);
-        _mm_storeu_pd(upperOut + i, u);
-        _mm_storeu_pd(lowerOut + i, l);
-        const __m128d mean = _mm_mul_pd(_mm_add_pd(u, l), _mm_set1_pd(0.5));
-        const __m128d hi = _mm_loadu_pd(h + i);
-        const __m128d meanSquares = _mm_mul_pd(mean, mean);
-        const __m128d componentSquares = _mm_mul_pd(hi, hi);
-        energies = _mm_add_pd(energies, _mm_unpacklo_pd(meanSquares, componentSquares));
-        energies = _mm_add_pd(energies, _mm_unpackhi_pd(meanSquares, componentSquares));
-        _mm_storeu_pd(h + i, _mm_sub_pd(hi, mean));
-        ku = ku1 + upKnots.At(i + 1);
-        kl = kl1 + lowKnots.At(i + 1);
-    }
-    _mm_storel_pd(&e.mean, energies);
-    _mm_storeh_pd(&e.component, energies);
-    for (; i <= n - 2; ++i) {
-        take(i, up.At(ku, x[i]), low.At(kl, x[i]));
-        ku += upKnots.At(i);
-        kl += lowKnots.At(i);
-    }
-    take(n - 1, h[n - 1], h[n - 1]);
-    return e;
+    // Runs of four samples and more on average pay for holding coefficients.
+    if (4 * (maxima.count + minima.count) <= n)
+        SubtractMeanSparse(x, n, maxima, up, minima, low, pass);
+    else
+        SubtractMeanDense(x, n, maxima, up, minima, low, pass);
+    pass.Take(n - 1, h[n - 1], h[n - 1]);
+    return pass.Energy();
 }
