@@ -27,18 +27,13 @@ const double kOneSixth = 1.0 / 6.0;
 // The diagonal of every row of the system.
 const double kDiagonal = 2.0;
 
-// Knot abscissae and values, interval widths and slopes.
-void CollectKnots(const double* x, const double* h, const KnotList& knots, SplineFit& f)
+// Interval widths and slopes.
+void MeasureIntervals(const KnotList& knots, SplineFit& f)
 {
     const int m = knots.count;
     f.m = m;
-    const int* idx = knots.index.get();
-    double* xk = f.xk;
-    double* yk = f.yk;
-    for (int k = 0; k < m; ++k) {
-        xk[k] = x[idx[k]];
-        yk[k] = h[idx[k]];
-    }
+    const double* xk = knots.xk.get();
+    const double* yk = knots.yk.get();
     double* hk = f.hk;
     double* slope = f.slope;
     for (int k = 0; k + 1 < m; ++k)
@@ -183,7 +178,10 @@ void ComputeCoefficients(SplineFit& f)
 // evaluates them stores through double pointers, and the compiler would
 // otherwise reload every array's address after each store.
 struct Cubics {
-    explicit Cubics(const SplineFit& f) : xr(f.xk + 1), a(f.yk + 1), b(f.b), c(f.c), d(f.d) {}
+    Cubics(const KnotList& knots, const SplineFit& f)
+        : xr(knots.xk.get() + 1), a(knots.yk.get() + 1), b(f.b), c(f.c), d(f.d)
+    {
+    }
 
     // The value at x of interval k's cubic.
     double At(int k, double x) const
@@ -236,10 +234,8 @@ struct KnotBits {
 SplineFit::SplineFit(int maxKnots)
 {
     const std::size_t knots = static_cast<std::size_t>(std::max(maxKnots, 3));
-    values.reset(new double[9 * knots]);
-    xk = values.get();
-    yk = xk + knots;
-    hk = yk + knots;
+    values.reset(new double[7 * knots]);
+    hk = values.get();
     slope = hk + knots;
     cpdp = slope + knots;
     c = cpdp + 2 * knots;
@@ -247,11 +243,10 @@ SplineFit::SplineFit(int maxKnots)
     d = b + knots;
 }
 
-void FitEnvelopes(const double* x, const double* h, const KnotList& maxima, const KnotList& minima,
-                  SplineFit& upper, SplineFit& lower)
+void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upper, SplineFit& lower)
 {
-    CollectKnots(x, h, maxima, upper);
-    CollectKnots(x, h, minima, lower);
+    MeasureIntervals(maxima, upper);
+    MeasureIntervals(minima, lower);
     SolveSystems(upper, lower);
     ComputeCoefficients(upper);
     ComputeCoefficients(lower);
@@ -388,8 +383,8 @@ PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const Sp
 {
     MeanSubtraction pass(h, upperOut, lowerOut);
     pass.Take(0, h[0], h[0]);
-    const Cubics up(upper);
-    const Cubics low(lower);
+    const Cubics up(maxima, upper);
+    const Cubics low(minima, lower);
     // Runs of four samples and more on average pay for holding coefficients.
     if (4 * (maxima.count + minima.count) <= n)
         SubtractMeanSparse(x, n, maxima, up, minima, low, pass);

@@ -9,7 +9,8 @@
 // The natural cubic spline through one knot list, with every value rounded as
 // SPLINE's five steps round it (see Spline.h), kept per knot rather than per
 // sample. On interval k the cubic is written about its right knot:
-//   yk[k+1] + b[k]*t + c[k]*t^2/2 + d[k]*t^3/6,  t = x - xk[k+1].
+//   yk[k+1] + b[k]*t + c[k]*t^2/2 + d[k]*t^3/6,  t = x - xk[k+1],
+// the knot abscissae xk and values yk being those of the knot list.
 struct SplineFit {
     // Room for up to maxKnots knots, allocated once: a decomposition fits two
     // splines per pass, and fresh memory for each would cost more in page
@@ -17,8 +18,6 @@ struct SplineFit {
     explicit SplineFit(int maxKnots);
 
     int m = 0;      // knots
-    double* xk;     // knot abscissae
-    double* yk;     // knot values
     double* hk;     // interval widths, as SPLINE's Hk
     double* slope;  // (yk[k+1] - yk[k]) / hk[k]
     double* cpdp;   // the eliminated rows: SPLINE's Cp[r] and Dp[r] side by side
@@ -36,10 +35,8 @@ struct PassEnergy {
     double component; // sum of squared component values before the pass
 };
 
-// Fits the two envelopes of component h (n >= 3 samples at abscissae x) through
-// its maxima and minima.
-void FitEnvelopes(const double* x, const double* h, const KnotList& maxima, const KnotList& minima,
-                  SplineFit& upper, SplineFit& lower);
+// Fits the two envelopes of a component through its maxima and minima.
+void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upper, SplineFit& lower);
 
 // Writes both envelopes to upperOut and lowerOut, sums the energies and
 // subtracts the mean envelope from h, sample by sample.

@@ -167,8 +167,8 @@ bool HHT::SiftPass()
 {
     PassEnergy energy{0.0, 0.0};
     if (N >= 3) {
-        ScanKnots(H, N, Work->maxima, Work->minima);
-        FitEnvelopes(X, H, Work->maxima, Work->minima, Work->upper, Work->lower);
+        ScanKnots(X, H, N, Work->maxima, Work->minima);
+        FitEnvelopes(Work->maxima, Work->minima, Work->upper, Work->lower);
         energy = SubtractMean(X, N, Work->maxima, Work->upper, Work->minima, Work->lower, H, Upper,
                               Lower);
     } else {

@@ -39,36 +39,49 @@ std::size_t Words(int n)
     return (static_cast<std::size_t>(std::max(n, 0)) + kBlock - 1) / kBlock;
 }
 
-void Reset(KnotList& list, int n)
-{
-    std::fill(list.interior.get(), list.interior.get() + Words(n), 0);
-    list.index[0] = 0;
-    list.count = 1;
-}
+// The component's samples, and the lists its knots go to.
+struct Samples {
+    const double* x;
+    const double* v;
+};
 
-void Append(KnotList& list, int sample)
+void AddKnot(KnotList& list, Samples s, int sample)
 {
     list.index[list.count] = sample;
+    list.xk[list.count] = s.x[sample];
+    list.yk[list.count] = s.v[sample];
     ++list.count;
+}
+
+void Reset(KnotList& list, Samples s, int n)
+{
+    std::fill(list.interior.get(), list.interior.get() + Words(n), 0);
+    list.count = 0;
+    AddKnot(list, s, 0);
+}
+
+void Append(KnotList& list, Samples s, int sample)
+{
+    AddKnot(list, s, sample);
     list.interior[static_cast<std::size_t>(sample) / kBlock] |= Bit(sample % kBlock);
 }
 
 // Appends the knots of one block, given as bits from sample `base` on.
-void AppendBits(KnotList& list, int base, std::uint64_t bits)
+void AppendBits(KnotList& list, Samples s, int base, std::uint64_t bits)
 {
     list.interior[static_cast<std::size_t>(base) / kBlock] |= bits;
     while (bits != 0) {
-        list.index[list.count] = base + __builtin_ctzll(bits);
-        ++list.count;
+        AddKnot(list, s, base + __builtin_ctzll(bits));
         bits &= bits - 1;
     }
 }
 
 // The exact rule, step by step, for steps first to last - 1. A knot moved back
 // onto or before the previous knot of its kind is dropped.
-void ScanStepByStep(const double* v, int first, int last, ScanState& state, KnotList& maxima,
+void ScanStepByStep(Samples s, int first, int last, ScanState& state, KnotList& maxima,
                     KnotList& minima)
 {
+    const double* v = s.v;
     for (int j = first; j < last; ++j) {
         const double d = v[j + 1] - v[j];
         const bool rising = d > 0.0;
@@ -77,7 +90,7 @@ void ScanStepByStep(const double* v, int first, int last, ScanState& state, Knot
             KnotList& list = rising ? minima : maxima;
             const int knot = j - state.flat / 2;
             if (knot > list.index[list.count - 1])
-                Append(list, knot);
+                Append(list, s, knot);
         }
         state.rising = rising;
     }
@@ -120,14 +133,17 @@ void MaskPartialBlock(const double* v, int base, int first, int last, std::uint6
 // the two ends.
 KnotList::KnotList(int n)
     : index(new int[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
+      xk(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
+      yk(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
       interior(new std::uint64_t[Words(n)])
 {
 }
 
-void ScanKnots(const double* v, int n, KnotList& maxima, KnotList& minima)
+void ScanKnots(const double* x, const double* v, int n, KnotList& maxima, KnotList& minima)
 {
-    Reset(maxima, n);
-    Reset(minima, n);
+    const Samples s{x, v};
+    Reset(maxima, s, n);
+    Reset(minima, s, n);
     // The first step counts as flat only when its samples are exactly equal
     // (or incomparable).
     ScanState state{v[1] - v[0] > 0.0, (v[1] < v[0] || v[1] > v[0]) ? 0 : 1};
@@ -143,18 +159,18 @@ void ScanKnots(const double* v, int n, KnotList& maxima, KnotList& minima)
         else
             MaskPartialBlock(v, base, first, last, rising, flat);
         if (flat != 0) {
-            ScanStepByStep(v, first, last, state, maxima, minima);
+            ScanStepByStep(s, first, last, state, maxima, minima);
             continue;
         }
         const std::uint64_t valid = (last - base == kBlock ? ~std::uint64_t{0} : Bit(last - base) - 1)
             & ~(Bit(first - base) - 1);
         const std::uint64_t before = (rising << 1) | (state.rising ? Bit(first - base) : 0);
-        AppendBits(maxima, base, before & ~rising & valid);
-        AppendBits(minima, base, ~before & rising & valid);
+        AppendBits(maxima, s, base, before & ~rising & valid);
+        AppendBits(minima, s, base, ~before & rising & valid);
         state.rising = (rising >> (last - 1 - base)) & 1u;
         state.flat = 0;
     }
 
-    maxima.index[maxima.count++] = n - 1;
-    minima.index[minima.count++] = n - 1;
+    AddKnot(maxima, s, n - 1);
+    AddKnot(minima, s, n - 1);
 }
