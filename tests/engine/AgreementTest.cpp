@@ -173,6 +173,6 @@ TEST_P(Agreement, EveryModeEndsWithTheStepByStepEnvelopesKnotsAndRatio)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Agreement, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_P(ExtremaTest, CountsReversalsAndListsKnots)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExtremaTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FindExtrema, ZeroesEveryEntryPastTheKnotsAndLeavesTheSignalAlone)
 {
