@@ -96,15 +96,40 @@ void SolveLastRow(SplineFit& f)
     f.c[last] = (RightHandSide(f, last) - mu * dp) / (mu * cp + kDiagonal);
 }
 
+// The first and third derivatives of interval k > 0, once the second
+// derivatives at both its ends are known.
+inline void ComputeInterval(SplineFit& f, int k)
+{
+    const double* c = f.c;
+    const double hk = f.hk[k];
+    f.d[k] = (c[k] - c[k - 1]) / hk;
+    double sum = c[k] * hk * kOneThird;
+    sum += c[k - 1] * hk * kOneSixth;
+    sum += f.slope[k];
+    f.b[k] = sum;
+}
+
+// Interval 0 starts at the first knot, whose second derivative is 0.
+void ComputeFirstInterval(SplineFit& f)
+{
+    f.d[0] = f.c[0] / f.hk[0];
+    f.b[0] = f.c[0] * f.hk[0] * kOneThird + f.slope[0];
+}
+
+// Back substitution gives the second derivative at knot r+1, which completes
+// interval r+1: its coefficients are computed in the same step.
 inline void SubstituteBack(SplineFit& f, int r)
 {
     f.c[r] = f.cpdp[2 * r] * f.c[r + 1] + f.cpdp[2 * r + 1];
+    ComputeInterval(f, r + 1);
 }
 
 // Second derivatives at the interior knots of both splines (nothing to solve
-// for a spline of two knots).
+// for a spline of two knots), and the coefficients of every interval.
 void SolveSystems(SplineFit& u, SplineFit& l)
 {
+    u.c[u.m - 2] = 0.0; // natural end
+    l.c[l.m - 2] = 0.0;
     const int lastU = u.m - 3;
     const int lastL = l.m - 3;
     __m128d rowU = _mm_setzero_pd();
@@ -133,10 +158,14 @@ void SolveSystems(SplineFit& u, SplineFit& l)
         rowL = EliminateRow(l, rl, rowL);
         _mm_storeu_pd(l.cpdp + 2 * rl, rowL);
     }
-    if (lastU >= 0)
+    if (lastU >= 0) {
         SolveLastRow(u);
-    if (lastL >= 0)
+        ComputeInterval(u, lastU + 1);
+    }
+    if (lastL >= 0) {
         SolveLastRow(l);
+        ComputeInterval(l, lastL + 1);
+    }
 
     // Back substitution from each last row down, both chains side by side.
     int ru = lastU - 1;
@@ -149,29 +178,8 @@ void SolveSystems(SplineFit& u, SplineFit& l)
         SubstituteBack(u, ru);
     for (; rl >= 0; --rl)
         SubstituteBack(l, rl);
-}
-
-void ComputeCoefficients(SplineFit& f)
-{
-    const int intervals = f.m - 1;
-    const double* hk = f.hk;
-    const double* slope = f.slope;
-    double* c = f.c;
-    double* b = f.b;
-    double* d = f.d;
-    c[intervals - 1] = 0.0; // natural end
-
-    d[0] = c[0] / hk[0];
-    for (int k = 1; k < intervals; ++k)
-        d[k] = (c[k] - c[k - 1]) / hk[k];
-
-    b[0] = c[0] * hk[0] * kOneThird + slope[0];
-    for (int k = 1; k < intervals; ++k) {
-        double sum = c[k] * hk[k] * kOneThird;
-        sum += c[k - 1] * hk[k] * kOneSixth;
-        sum += slope[k];
-        b[k] = sum;
-    }
+    ComputeFirstInterval(u);
+    ComputeFirstInterval(l);
 }
 
 // The cubics of one spline, read from local pointers: the loop that
@@ -248,8 +256,6 @@ void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upp
     MeasureIntervals(maxima, upper);
     MeasureIntervals(minima, lower);
     SolveSystems(upper, lower);
-    ComputeCoefficients(upper);
-    ComputeCoefficients(lower);
 }
 
 namespace {
