@@ -9,6 +9,8 @@
 //   - the rows of the upper and the lower system are eliminated in one loop:
 //     each elimination is a chain of dependent divisions, and the two chains
 //     do not depend on each other, so one advances while the other waits;
+//   - each interval's coefficients are completed as back substitution, the
+//     next chain, reaches it;
 //   - the envelopes are evaluated sample by sample, both at once, and used at
 //     once for the mean, instead of being written out and read back.
 // The two-lane operations are SSE2, which every x86-64 processor has; each

@@ -39,7 +39,7 @@ std::size_t Words(int n)
     return (static_cast<std::size_t>(std::max(n, 0)) + kBlock - 1) / kBlock;
 }
 
-// The component's samples, and the lists its knots go to.
+// The component's abscissae and values.
 struct Samples {
     const double* x;
     const double* v;

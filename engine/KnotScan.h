@@ -2,7 +2,6 @@
 // slopes: the knot lists of its upper and lower envelopes.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
