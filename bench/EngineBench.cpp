@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -45,13 +46,33 @@ void BM_DecomposeDefaultSignal(benchmark::State& state)
 }
 BENCHMARK(BM_DecomposeDefaultSignal)->Unit(benchmark::kMillisecond);
 
-// Threshold 0: no pass ever satisfies the stop rule, so one mode is exactly
-// MaxSiftIter + 1 passes. Reported per sample and pass, which should stay flat
-// as the sample count grows.
-void BM_SiftPassPerSample(benchmark::State& state)
+// The signal of n samples at the window's step with one sine of 50 periods:
+// few knots, so the per-sample work dominates where the window's signal is
+// dominated by its knots.
+Samples PureSine(int n)
 {
-    const int n = static_cast<int>(state.range(0));
-    Samples s = DefaultSignal(n);
+    Samples s{std::vector<double>(n), std::vector<double>(n)};
+    for (int i = 0; i < n; ++i) {
+        s.x[i] = 0.001 * i;
+        s.y[i] = std::sin(2.0 * 3.141592653589793 * 50.0 * i / n);
+    }
+    return s;
+}
+
+void ReportPerSamplePass(benchmark::State& state, int n, int passes)
+{
+    state.counters["ns_per_sample_pass"] = benchmark::Counter(
+        static_cast<double>(n) * passes * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The first mode alone, with threshold 0: no pass ever satisfies the stop
+// rule, so the mode takes exactly MaxSiftIter + 1 passes. The first mode is
+// the densest in knots and dominates long records. Reported per sample and
+// pass, which should stay flat as the sample count grows.
+void SiftFirstMode(benchmark::State& state, Samples& s)
+{
+    const int n = static_cast<int>(s.y.size());
     int passes = 0;
     for (auto _ : state) {
         HHT hht(n, s.x.data(), s.y.data(), 2, 0.0);
@@ -60,11 +81,42 @@ void BM_SiftPassPerSample(benchmark::State& state)
         hht.SiftMode();
         benchmark::DoNotOptimize(hht.Modes[0][n / 2]);
     }
-    state.counters["ns_per_sample_pass"] = benchmark::Counter(
-        static_cast<double>(n) * passes * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    ReportPerSamplePass(state, n, passes);
+}
+
+void BM_SiftPassPerSample(benchmark::State& state)
+{
+    Samples s = DefaultSignal(static_cast<int>(state.range(0)));
+    SiftFirstMode(state, s);
 }
 BENCHMARK(BM_SiftPassPerSample)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SiftPassPerSamplePureSine(benchmark::State& state)
+{
+    Samples s = PureSine(static_cast<int>(state.range(0)));
+    SiftFirstMode(state, s);
+}
+BENCHMARK(BM_SiftPassPerSamplePureSine)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// The whole decomposition with threshold 0: every mode takes 101 passes, and
+// the later modes, with few knots, weigh as much as the first. Per sample and
+// pass over all modes.
+void BM_FixedPassDecomposition(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Samples s = DefaultSignal(n);
+    int passes = 0;
+    for (auto _ : state) {
+        HHT hht(n, s.x.data(), s.y.data(), 2, 0.0);
+        hht.Decompose();
+        passes = hht.ModesQty * (hht.MaxSiftIter + 1);
+        state.counters["modes"] = hht.ModesQty;
+    }
+    ReportPerSamplePass(state, n, passes);
+}
+BENCHMARK(BM_FixedPassDecomposition)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 // The most work a 2000-sample decomposition can be made to do: a zigzag one

@@ -1,7 +1,8 @@
 // Empirical mode decomposition by sifting.
 #include "engine/Hht.h"
 
-#include "engine/Spline.h"
+#include "engine/EnvelopePair.h"
+#include "engine/KnotScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,42 @@ void Free(T*& p)
 
 } // namespace
 
+struct SiftWorkspace {
+    explicit SiftWorkspace(int n)
+        : samples(n), maxima(n), minima(n), upper(n / 2 + 2), lower(n / 2 + 2)
+    {
+    }
+
+    int samples; // the longest component it has room for
+    KnotList maxima;
+    KnotList minima;
+    SplineFit upper;
+    SplineFit lower;
+};
+
+namespace {
+
+// Like the spline's work block, a workspace is large, and freeing it at the end
+// of every decomposition makes the allocator hand the memory back to the
+// system, only to fault it in again for the next one. So the last workspace
+// released is kept for the next decomposition of the same thread.
+thread_local std::unique_ptr<SiftWorkspace> tSpareWorkspace;
+
+std::unique_ptr<SiftWorkspace> TakeWorkspace(int n)
+{
+    if (tSpareWorkspace && tSpareWorkspace->samples >= n)
+        return std::move(tSpareWorkspace);
+    return std::make_unique<SiftWorkspace>(n);
+}
+
+void ReturnWorkspace(std::unique_ptr<SiftWorkspace> workspace)
+{
+    if (!tSpareWorkspace || workspace->samples >= tSpareWorkspace->samples)
+        tSpareWorkspace = std::move(workspace);
+}
+
+} // namespace
+
 HHT::HHT(int n, double* x, double* y, int minExtrema, double threshold)
     : N(n), X(x), Y(y), ModesQty(0),
       Residue(nullptr), Modes(nullptr), H(nullptr), Upper(nullptr), Lower(nullptr),
@@ -51,6 +88,7 @@ HHT::HHT(int n, double* x, double* y, int minExtrema, double threshold)
         Lower = NewArray<double>(N);
         KnotIdx = NewArray<int>(N);
         Modes = NewArray<double*>(MaxModes);
+        Work = TakeWorkspace(N);
     } catch (...) {
         Release();
         throw;
@@ -74,6 +112,8 @@ void HHT::Release()
             Free(Modes[k]);
     }
     Free(Modes);
+    if (Work)
+        ReturnWorkspace(std::move(Work));
 }
 
 // The residue is brought up to date (and its reversals counted) once more after
@@ -106,28 +146,13 @@ void HHT::SiftMode()
 {
     std::copy(Residue, Residue + N, H);
     for (int pass = 0;; ++pass) {
-        std::copy(H, H + N, Upper);
-        std::copy(H, H + N, Lower);
-        DrawEnvelope(Upper, +1);
-        DrawEnvelope(Lower, -1);
-
-        // Em and Eh are summed before H changes; both use the same mean.
-        double meanEnergy = 0.0;
-        double componentEnergy = 0.0;
-        for (int i = 0; i < N; ++i) {
-            const double mean = (Upper[i] + Lower[i]) * 0.5;
-            meanEnergy += mean * mean;
-            componentEnergy += H[i] * H[i];
-            H[i] = H[i] - mean;
-        }
-        const bool noEnergy = componentEnergy == 0.0;
-        Ratio = noEnergy ? 0.0 : meanEnergy / componentEnergy;
-
-        if (noEnergy || Ratio < Threshold)
+        const bool hasEnergy = SiftPass();
+        if (!hasEnergy || Ratio < Threshold)
             break;
         if (pass >= MaxSiftIter)
             break;
     }
+    KeepLastKnots();
 
     double* mode = NewArray<double>(N);
     std::copy(H, H + N, mode);
@@ -135,19 +160,42 @@ void HHT::SiftMode()
     ++ModesQty;
 }
 
-// Replaces v (a copy of H) with its upper (kind +1) or lower (kind -1)
-// envelope: a natural spline through the knots FindExtrema lists.
-void HHT::DrawEnvelope(double* v, int kind)
+// Upper and Lower receive the envelopes (the component itself at the end
+// samples, where both envelopes are pinned), and H loses their mean. Em and Eh
+// are summed in sample order before H changes; both use the same mean.
+bool HHT::SiftPass()
 {
-    KnotsQty = FindExtrema(v, kind);
-    SPLINE spline(N, KnotsQty, X, v, KnotIdx);
-    CurSpline = &spline;
-    spline.CollectKnots();
-    spline.BuildSystem();
-    spline.SolveSystem();
-    spline.ComputeCoefficients();
-    spline.Evaluate();
-    CurSpline = nullptr;
+    PassEnergy energy{0.0, 0.0};
+    if (N >= 3) {
+        ScanKnots(X, H, N, Work->maxima, Work->minima);
+        FitEnvelopes(Work->maxima, Work->minima, Work->upper, Work->lower);
+        energy = SubtractMean(X, N, Work->maxima, Work->upper, Work->minima, Work->lower, H, Upper,
+                              Lower);
+    } else {
+        // Too few samples for knots: each envelope is the component itself.
+        for (int i = 0; i < N; ++i) {
+            Upper[i] = H[i];
+            Lower[i] = H[i];
+            const double mean = (Upper[i] + Lower[i]) * 0.5;
+            energy.mean += mean * mean;
+            energy.component += H[i] * H[i];
+            H[i] = H[i] - mean;
+        }
+    }
+    const bool hasEnergy = energy.component != 0.0;
+    Ratio = hasEnergy ? energy.mean / energy.component : 0.0;
+    return hasEnergy;
+}
+
+void HHT::KeepLastKnots()
+{
+    std::fill(KnotIdx, KnotIdx + std::max(N, 0), 0);
+    KnotsQty = 0;
+    if (N < 3)
+        return;
+    const KnotList& minima = Work->minima;
+    KnotsQty = minima.count;
+    std::copy(minima.index.get(), minima.index.get() + minima.count, KnotIdx);
 }
 
 int HHT::CountExtrema(const double* v)

@@ -2,7 +2,10 @@
 // functions by sifting with natural cubic-spline envelopes.
 #pragma once
 
+#include <memory>
+
 class SPLINE;
+struct SiftWorkspace;
 
 // Usage: construct, call Decompose once, then read ModesQty and Modes[k]
 // (0 <= k < ModesQty) as often as needed, and destroy.
@@ -66,5 +69,12 @@ public:
 
 private:
     void Release();
-    void DrawEnvelope(double* v, int kind);
+    // One sifting pass over H; sets Ratio. False when H has no energy at all.
+    bool SiftPass();
+    // Leaves in KnotIdx and KnotsQty the minima of the last pass, as the last
+    // extremum search of that pass would have.
+    void KeepLastKnots();
+
+    // Knot lists and spline coefficients reused by every pass.
+    std::unique_ptr<SiftWorkspace> Work;
 };

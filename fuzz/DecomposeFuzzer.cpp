@@ -1,12 +1,13 @@
 // Whole decompositions of arbitrary signals: bounded mode count, a consistent
 // mode table, the signal recovered from modes and residue, and the same
 // rounding as the plain step-by-step decomposition (tests/reference) on short
-// signals.
+// signals, down to the envelopes, knots and ratio of the last sifting pass.
 #include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include "engine/Hht.h"
 #include "tests/reference/ReferenceEmd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int k = 0; k < hht.ModesQty; ++k)
             CHECK(SameValues(hht.Modes[k], expected.modes[k]));
         CHECK(SameValues(hht.Residue, expected.residue));
+        // What the last pass leaves besides the mode.
+        if (hht.ModesQty > 0) {
+            const reference::LastPass& last = expected.lastPasses.back();
+            CHECK(SameValues(&hht.Ratio, {last.ratio}));
+            CHECK(SameValues(hht.Upper, last.upper));
+            CHECK(SameValues(hht.Lower, last.lower));
+            std::vector<int> knotIdx = last.minima;
+            knotIdx.resize(static_cast<std::size_t>(n), 0);
+            CHECK(hht.KnotsQty == static_cast<int>(last.minima.size()));
+            CHECK(std::equal(knotIdx.begin(), knotIdx.end(), hht.KnotIdx));
+        }
     }
     return 0;
 }

@@ -92,7 +92,7 @@ TEST_P(ExtremaTest, CountsReversalsAndListsKnots)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExtremaTest, ::testing::ValuesIn(kCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FindExtrema, ZeroesEveryEntryPastTheKnotsAndLeavesTheSignalAlone)
 {

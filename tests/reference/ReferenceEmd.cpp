@@ -156,7 +156,8 @@ Decomposition Decompose(const std::vector<double>& x, const std::vector<double>&
         std::vector<double> h = result.residue;
         for (int pass = 0;; ++pass) {
             const std::vector<double> upper = Envelope(x, h, FindExtrema(h, +1));
-            const std::vector<double> lower = Envelope(x, h, FindExtrema(h, -1));
+            const std::vector<int> minima = FindExtrema(h, -1);
+            const std::vector<double> lower = Envelope(x, h, minima);
             double em = 0.0, eh = 0.0;
             for (std::size_t i = 0; i < n; ++i) {
                 const double mean = (upper[i] + lower[i]) * 0.5;
@@ -166,8 +167,10 @@ Decomposition Decompose(const std::vector<double>& x, const std::vector<double>&
             const double ratio = eh == 0.0 ? 0.0 : em / eh;
             for (std::size_t i = 0; i < n; ++i)
                 h[i] = h[i] - (upper[i] + lower[i]) * 0.5;
-            if (eh == 0.0 || ratio < threshold || pass >= 100)
+            if (eh == 0.0 || ratio < threshold || pass >= 100) {
+                result.lastPasses.push_back({upper, lower, minima, ratio});
                 break;
+            }
         }
         result.modes.push_back(h);
     }

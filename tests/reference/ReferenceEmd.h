@@ -8,8 +8,17 @@
 
 namespace reference {
 
+// What the last sifting pass of a mode leaves behind besides the mode.
+struct LastPass {
+    std::vector<double> upper;
+    std::vector<double> lower;
+    std::vector<int> minima; // the pass's second knot list
+    double ratio;
+};
+
 struct Decomposition {
     std::vector<std::vector<double>> modes;
+    std::vector<LastPass> lastPasses; // one per mode
     std::vector<double> residue;
 };
 

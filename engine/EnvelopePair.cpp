@@ -1,0 +1,403 @@
+// Both envelopes of a sifting pass. The values are those of SPLINE's five
+// steps, operation for operation; what differs is where they are kept and in
+// which order independent operations run. Divisions dominate the fit, so the
+// work is arranged to issue them two at a time:
+//   - each slope (yk[k+1] - yk[k]) / hk[k] is computed once, although the
+//     system's right-hand sides and the first derivatives each read it;
+//   - a row's sub- and super-diagonal share their divisor: one two-lane
+//     division; so do its eliminated super-diagonal and right-hand side;
+//   - the rows of the upper and the lower system are eliminated in one loop:
+//     each elimination is a chain of dependent divisions, and the two chains
+//     do not depend on each other, so one advances while the other waits;
+//   - each interval's coefficients are completed as back substitution, the
+//     next chain, reaches it;
+//   - the envelopes are evaluated sample by sample, both at once, and used at
+//     once for the mean, instead of being written out and read back.
+// The two-lane operations are SSE2, which every x86-64 processor has; each
+// lane is the same correctly rounded operation as its scalar form.
+#include "engine/EnvelopePair.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+const double kOneThird = 1.0 / 3.0;
+const double kOneSixth = 1.0 / 6.0;
+// The diagonal of every row of the system.
+const double kDiagonal = 2.0;
+
+// Interval widths and slopes.
+void MeasureIntervals(const KnotList& knots, SplineFit& f)
+{
+    const int m = knots.count;
+    f.m = m;
+    const double* xk = knots.xk.get();
+    const double* yk = knots.yk.get();
+    double* hk = f.hk;
+    double* slope = f.slope;
+    for (int k = 0; k + 1 < m; ++k)
+        hk[k] = xk[k + 1] - xk[k];
+    for (int k = 0; k + 1 < m; ++k)
+        slope[k] = (yk[k + 1] - yk[k]) / hk[k];
+}
+
+// Row r belongs to interior knot r+1:
+//   mu[r]*c[r-1] + 2*c[r] + lambda[r]*c[r+1] = rhs[r],
+// with mu[r] = hk[r] / w, lambda[r] = hk[r+1] / w, w = hk[r] + hk[r+1], and
+// rhs[r] six times the second divided difference over knots r to r+2.
+// The first row has no mu, the last no lambda.
+inline double RightHandSide(const SplineFit& f, int r)
+{
+    return 6.0 * ((f.slope[r + 1] - f.slope[r]) / (f.hk[r + 1] + f.hk[r]));
+}
+
+// Thomas elimination with the super-diagonal kept negated, so that back
+// substitution reads c[r] = cp[r]*c[r+1] + dp[r]:
+//   den = mu[r]*cp[r-1] + 2;  cp[r] = -lambda[r] / den;
+//   dp[r] = (rhs[r] - mu[r]*dp[r-1]) / den.
+// Each row is built as it is eliminated: the elimination waits on a chain of
+// dependent divisions, and the row's own divisions fill that wait. previous
+// holds (cp[r-1], dp[r-1]); the result is (cp[r], dp[r]), 0 < r < m-3.
+inline __m128d EliminateRow(const SplineFit& f, int r, __m128d previous)
+{
+    const __m128d widths = _mm_loadu_pd(f.hk + r);
+    const __m128d width = _mm_add_pd(widths, _mm_shuffle_pd(widths, widths, 1));
+    const __m128d muLambda = _mm_div_pd(widths, width);
+    const double rhs = RightHandSide(f, r);
+
+    const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(muLambda, muLambda), previous);
+    const __m128d den = _mm_add_sd(products, _mm_set_sd(kDiagonal));
+    // (-lambda - 0, rhs - mu*dp): subtracting +0 leaves -lambda as it is.
+    const __m128d highLane = _mm_castsi128_pd(_mm_set_epi64x(-1, 0));
+    const __m128d negatedLambda = _mm_xor_pd(_mm_unpackhi_pd(muLambda, muLambda), _mm_set_sd(-0.0));
+    const __m128d numerators = _mm_sub_pd(_mm_unpacklo_pd(negatedLambda, _mm_set_sd(rhs)),
+                                          _mm_and_pd(products, highLane));
+    return _mm_div_pd(numerators, _mm_unpacklo_pd(den, den));
+}
+
+__m128d EliminateFirstRow(const SplineFit& f)
+{
+    const double lambda = f.hk[1] / (f.hk[0] + f.hk[1]);
+    return _mm_div_pd(_mm_set_pd(RightHandSide(f, 0), -lambda), _mm_set1_pd(kDiagonal));
+}
+
+// The last row has no super-diagonal; solving it starts the back substitution.
+void SolveLastRow(SplineFit& f)
+{
+    const int last = f.m - 3;
+    if (last == 0) {
+        f.c[0] = f.cpdp[1];
+        return;
+    }
+    const double mu = f.hk[last] / (f.hk[last] + f.hk[last + 1]);
+    const double cp = f.cpdp[2 * (last - 1)];
+    const double dp = f.cpdp[2 * (last - 1) + 1];
+    f.c[last] = (RightHandSide(f, last) - mu * dp) / (mu * cp + kDiagonal);
+}
+
+// The first and third derivatives of interval k > 0, once the second
+// derivatives at both its ends are known.
+inline void ComputeInterval(SplineFit& f, int k)
+{
+    const double* c = f.c;
+    const double hk = f.hk[k];
+    f.d[k] = (c[k] - c[k - 1]) / hk;
+    double sum = c[k] * hk * kOneThird;
+    sum += c[k - 1] * hk * kOneSixth;
+    sum += f.slope[k];
+    f.b[k] = sum;
+}
+
+// Interval 0 starts at the first knot, whose second derivative is 0.
+void ComputeFirstInterval(SplineFit& f)
+{
+    f.d[0] = f.c[0] / f.hk[0];
+    f.b[0] = f.c[0] * f.hk[0] * kOneThird + f.slope[0];
+}
+
+// Back substitution gives the second derivative at knot r+1, which completes
+// interval r+1: its coefficients are computed in the same step.
+inline void SubstituteBack(SplineFit& f, int r)
+{
+    f.c[r] = f.cpdp[2 * r] * f.c[r + 1] + f.cpdp[2 * r + 1];
+    ComputeInterval(f, r + 1);
+}
+
+// Second derivatives at the interior knots of both splines (nothing to solve
+// for a spline of two knots), and the coefficients of every interval.
+void SolveSystems(SplineFit& u, SplineFit& l)
+{
+    u.c[u.m - 2] = 0.0; // natural end
+    l.c[l.m - 2] = 0.0;
+    const int lastU = u.m - 3;
+    const int lastL = l.m - 3;
+    __m128d rowU = _mm_setzero_pd();
+    __m128d rowL = _mm_setzero_pd();
+    if (lastU >= 0) {
+        rowU = EliminateFirstRow(u);
+        _mm_storeu_pd(u.cpdp, rowU);
+    }
+    if (lastL >= 0) {
+        rowL = EliminateFirstRow(l);
+        _mm_storeu_pd(l.cpdp, rowL);
+    }
+    const int both = std::min(lastU, lastL);
+    int r = 1;
+    for (; r < both; ++r) {
+        rowU = EliminateRow(u, r, rowU);
+        rowL = EliminateRow(l, r, rowL);
+        _mm_storeu_pd(u.cpdp + 2 * r, rowU);
+        _mm_storeu_pd(l.cpdp + 2 * r, rowL);
+    }
+    for (int ru = r; ru < lastU; ++ru) {
+        rowU = EliminateRow(u, ru, rowU);
+        _mm_storeu_pd(u.cpdp + 2 * ru, rowU);
+    }
+    for (int rl = r; rl < lastL; ++rl) {
+        rowL = EliminateRow(l, rl, rowL);
+        _mm_storeu_pd(l.cpdp + 2 * rl, rowL);
+    }
+    if (lastU >= 0) {
+        SolveLastRow(u);
+        ComputeInterval(u, lastU + 1);
+    }
+    if (lastL >= 0) {
+        SolveLastRow(l);
+        ComputeInterval(l, lastL + 1);
+    }
+
+    // Back substitution from each last row down, both chains side by side.
+    int ru = lastU - 1;
+    int rl = lastL - 1;
+    for (; ru >= 0 && rl >= 0; --ru, --rl) {
+        SubstituteBack(u, ru);
+        SubstituteBack(l, rl);
+    }
+    for (; ru >= 0; --ru)
+        SubstituteBack(u, ru);
+    for (; rl >= 0; --rl)
+        SubstituteBack(l, rl);
+    ComputeFirstInterval(u);
+    ComputeFirstInterval(l);
+}
+
+// The cubics of one spline, read from local pointers: the loop that
+// evaluates them stores through double pointers, and the compiler would
+// otherwise reload every array's address after each store.
+struct Cubics {
+    Cubics(const KnotList& knots, const SplineFit& f)
+        : xr(knots.xk.get() + 1), a(knots.yk.get() + 1), b(f.b), c(f.c), d(f.d)
+    {
+    }
+
+    // The value at x of interval k's cubic.
+    double At(int k, double x) const
+    {
+        const double t = x - xr[k];
+        double s = a[k];
+        s += t * b[k];
+        s += (t * c[k]) * t * 0.5;
+        s += ((t * d[k]) * t) * t * kOneSixth;
+        return s;
+    }
+
+    // At for two neighbouring samples, in intervals k0 and k1.
+    __m128d At(int k0, int k1, __m128d x) const
+    {
+        const __m128d t = _mm_sub_pd(x, Pair(xr, k0, k1));
+        __m128d s = Pair(a, k0, k1);
+        s = _mm_add_pd(s, _mm_mul_pd(t, Pair(b, k0, k1)));
+        s = _mm_add_pd(s, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, Pair(c, k0, k1)), t), _mm_set1_pd(0.5)));
+        const __m128d cube = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, Pair(d, k0, k1)), t), t);
+        return _mm_add_pd(s, _mm_mul_pd(cube, _mm_set1_pd(kOneSixth)));
+    }
+
+    static __m128d Pair(const double* values, int first, int second)
+    {
+        return _mm_loadh_pd(_mm_load_sd(values + first), values + second);
+    }
+
+    const double* xr;
+    const double* a;
+    const double* b;
+    const double* c;
+    const double* d;
+};
+
+// Whether each sample is an interior knot, from a local pointer (see Cubics).
+struct KnotBits {
+    explicit KnotBits(const KnotList& list) : words(list.interior.get()) {}
+
+    int At(int sample) const
+    {
+        return static_cast<int>((words[sample / 64] >> (sample % 64)) & 1u);
+    }
+
+    const std::uint64_t* words;
+};
+
+} // namespace
+
+SplineFit::SplineFit(int maxKnots)
+{
+    const std::size_t knots = static_cast<std::size_t>(std::max(maxKnots, 3));
+    values.reset(new double[7 * knots]);
+    hk = values.get();
+    slope = hk + knots;
+    cpdp = slope + knots;
+    c = cpdp + 2 * knots;
+    b = c + knots;
+    d = b + knots;
+}
+
+void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upper, SplineFit& lower)
+{
+    MeasureIntervals(maxima, upper);
+    MeasureIntervals(minima, lower);
+    SolveSystems(upper, lower);
+}
+
+namespace {
+
+// Stores both envelopes, sums the energies and subtracts the mean, sample by
+// sample or two neighbouring samples at a time. The sums still add one sample
+// after the other, mean and component energy side by side in one register.
+class MeanSubtraction {
+public:
+    MeanSubtraction(double* h, double* upperOut, double* lowerOut)
+        : h_(h), upperOut_(upperOut), lowerOut_(lowerOut), energies_(_mm_setzero_pd())
+    {
+    }
+
+    void Take(int i, double u, double l)
+    {
+        upperOut_[i] = u;
+        lowerOut_[i] = l;
+        const double mean = (u + l) * 0.5;
+        const double hi = h_[i];
+        energies_ = _mm_add_pd(energies_, _mm_set_pd(hi * hi, mean * mean));
+        h_[i] = hi - mean;
+    }
+
+    void TakePair(int i, __m128d u, __m128d l)
+    {
+        _mm_storeu_pd(upperOut_ + i, u);
+        _mm_storeu_pd(lowerOut_ + i, l);
+        const __m128d mean = _mm_mul_pd(_mm_add_pd(u, l), _mm_set1_pd(0.5));
+        const __m128d hi = _mm_loadu_pd(h_ + i);
+        const __m128d meanSquares = _mm_mul_pd(mean, mean);
+        const __m128d componentSquares = _mm_mul_pd(hi, hi);
+        energies_ = _mm_add_pd(energies_, _mm_unpacklo_pd(meanSquares, componentSquares));
+        energies_ = _mm_add_pd(energies_, _mm_unpackhi_pd(meanSquares, componentSquares));
+        _mm_storeu_pd(h_ + i, _mm_sub_pd(hi, mean));
+    }
+
+    PassEnergy Energy() const
+    {
+        PassEnergy e;
+        _mm_storel_pd(&e.mean, energies_);
+        _mm_storeh_pd(&e.component, energies_);
+        return e;
+    }
+
+private:
+    double* h_;
+    double* upperOut_;
+    double* lowerOut_;
+    __m128d energies_;
+};
+
+// One interval's cubic with its coefficients held in registers, for a run of
+// samples that all lie in it; the same operations as Cubics::At.
+struct HeldCubic {
+    HeldCubic(const Cubics& f, int k)
+        : xr(_mm_set1_pd(f.xr[k])), a(_mm_set1_pd(f.a[k])), b(_mm_set1_pd(f.b[k])),
+          c(_mm_set1_pd(f.c[k])), d(_mm_set1_pd(f.d[k]))
+    {
+    }
+
+    __m128d At(__m128d x) const
+    {
+        const __m128d t = _mm_sub_pd(x, xr);
+        __m128d s = _mm_add_pd(a, _mm_mul_pd(t, b));
+        s = _mm_add_pd(s, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, c), t), _mm_set1_pd(0.5)));
+        const __m128d cube = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, d), t), t);
+        return _mm_add_pd(s, _mm_mul_pd(cube, _mm_set1_pd(kOneSixth)));
+    }
+
+    __m128d xr, a, b, c, d;
+};
+
+// Dense knots: most intervals hold one to three samples. Each sample finds
+// its interval by counting knots, and each pair of samples gathers its
+// coefficients, so that nothing waits on where an interval ends.
+void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cubics& up,
+                       const KnotList& minima, const Cubics& low, MeanSubtraction& pass)
+{
+    const KnotBits upKnots(maxima);
+    const KnotBits lowKnots(minima);
+    int ku = 0;
+    int kl = 0;
+    int i = 1;
+    for (; i + 1 <= n - 2; i += 2) {
+        const int ku1 = ku + upKnots.At(i);
+        const int kl1 = kl + lowKnots.At(i);
+        const __m128d xi = _mm_loadu_pd(x + i);
+        pass.TakePair(i, up.At(ku, ku1, xi), low.At(kl, kl1, xi));
+        ku = ku1 + upKnots.At(i + 1);
+        kl = kl1 + lowKnots.At(i + 1);
+    }
+    if (i == n - 2)
+        pass.Take(i, up.At(ku, x[i]), low.At(kl, x[i]));
+}
+
+// Sparse knots: long runs of samples lie in one interval of each envelope.
+// The samples go run by run, the coefficients of both intervals held.
+void SubtractMeanSparse(const double* x, int n, const KnotList& maxima, const Cubics& up,
+                        const KnotList& minima, const Cubics& low, MeanSubtraction& pass)
+{
+    const int* upEnds = maxima.index.get() + 1;
+    const int* lowEnds = minima.index.get() + 1;
+    int ku = 0;
+    int kl = 0;
+    for (int i = 1; i <= n - 2;) {
+        const int last = std::min(std::min(upEnds[ku], lowEnds[kl]), n - 2);
+        const HeldCubic u(up, ku);
+        const HeldCubic l(low, kl);
+        for (; i + 1 <= last; i += 2) {
+            const __m128d xi = _mm_loadu_pd(x + i);
+            pass.TakePair(i, u.At(xi), l.At(xi));
+        }
+        if (i == last) {
+            pass.Take(i, up.At(ku, x[i]), low.At(kl, x[i]));
+            ++i;
+        }
+        ku += upEnds[ku] == last;
+        kl += lowEnds[kl] == last;
+    }
+}
+
+} // namespace
+
+// Sample i lies in the interval k with knot k < i <= knot k+1, so k counts the
+// interior knots before i. The end samples lie in no interval: each envelope
+// keeps the component's own value there.
+PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
+                        const KnotList& minima, const SplineFit& lower, double* h, double* upperOut,
+                        double* lowerOut)
+{
+    MeanSubtraction pass(h, upperOut, lowerOut);
+    pass.Take(0, h[0], h[0]);
+    const Cubics up(maxima, upper);
+    const Cubics low(minima, lower);
+    // Runs of four samples and more on average pay for holding coefficients.
+    if (4 * (maxima.count + minima.count) <= n)
+        SubtractMeanSparse(x, n, maxima, up, minima, low, pass);
+    else
+        SubtractMeanDense(x, n, maxima, up, minima, low, pass);
+    pass.Take(n - 1, h[n - 1], h[n - 1]);
+    return pass.Energy();
+}

@@ -1,0 +1,176 @@
+// Extremum search for both kinds at once.
+//
+// A knot is where the slope sign (+1 for a rising step, -1 otherwise) turns.
+// The only sequential part is the run counter of nearly flat steps, which moves
+// a knot back to the middle of the run it ends. A step that is not nearly flat
+// resets that counter, so in a stretch of samples without nearly flat steps
+// every knot lies exactly where the slope turns, and the turns can be found
+// from the slope signs alone, independently from step to step. The samples are
+// taken 64 steps at a time: a block without nearly flat steps is done with bit
+// operations on its sign mask, any other block by the exact step-by-step rule.
+// The masks of whole blocks are taken two steps at a time with SSE2, which
+// every x86-64 processor has.
+#include "engine/KnotScan.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+const double kFlatStep = 1e-20;
+const int kBlock = 64;
+
+// What the step-by-step rule carries from one step to the next.
+struct ScanState {
+    bool rising;
+    int flat;
+};
+
+std::uint64_t Bit(int position)
+{
+    return std::uint64_t{1} << position;
+}
+
+std::size_t Words(int n)
+{
+    return (static_cast<std::size_t>(std::max(n, 0)) + kBlock - 1) / kBlock;
+}
+
+// The component's abscissae and values.
+struct Samples {
+    const double* x;
+    const double* v;
+};
+
+void AddKnot(KnotList& list, Samples s, int sample)
+{
+    list.index[list.count] = sample;
+    list.xk[list.count] = s.x[sample];
+    list.yk[list.count] = s.v[sample];
+    ++list.count;
+}
+
+void Reset(KnotList& list, Samples s, int n)
+{
+    std::fill(list.interior.get(), list.interior.get() + Words(n), 0);
+    list.count = 0;
+    AddKnot(list, s, 0);
+}
+
+void Append(KnotList& list, Samples s, int sample)
+{
+    AddKnot(list, s, sample);
+    list.interior[static_cast<std::size_t>(sample) / kBlock] |= Bit(sample % kBlock);
+}
+
+// Appends the knots of one block, given as bits from sample `base` on.
+void AppendBits(KnotList& list, Samples s, int base, std::uint64_t bits)
+{
+    list.interior[static_cast<std::size_t>(base) / kBlock] |= bits;
+    while (bits != 0) {
+        AddKnot(list, s, base + __builtin_ctzll(bits));
+        bits &= bits - 1;
+    }
+}
+
+// The exact rule, step by step, for steps first to last - 1. A knot moved back
+// onto or before the previous knot of its kind is dropped.
+void ScanStepByStep(Samples s, int first, int last, ScanState& state, KnotList& maxima,
+                    KnotList& minima)
+{
+    const double* v = s.v;
+    for (int j = first; j < last; ++j) {
+        const double d = v[j + 1] - v[j];
+        const bool rising = d > 0.0;
+        state.flat = std::fabs(d) >= kFlatStep ? 0 : state.flat + 1;
+        if (rising != state.rising) {
+            KnotList& list = rising ? minima : maxima;
+            const int knot = j - state.flat / 2;
+            if (knot > list.index[list.count - 1])
+                Append(list, s, knot);
+        }
+        state.rising = rising;
+    }
+}
+
+// Bit t of rising: step base+t rises; of flat: it is nearly flat (or its
+// difference undefined). For the 64 steps of a whole block.
+void MaskBlock(const double* v, int base, std::uint64_t& rising, std::uint64_t& flat)
+{
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    const __m128d flatStep = _mm_set1_pd(kFlatStep);
+    rising = 0;
+    flat = 0;
+    for (int t = 0; t < kBlock; t += 2) {
+        const __m128d d = _mm_sub_pd(_mm_loadu_pd(v + base + t + 1), _mm_loadu_pd(v + base + t));
+        const __m128d magnitude = _mm_andnot_pd(signBit, d);
+        rising |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpgt_pd(d, zero))) << t;
+        flat |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpnge_pd(magnitude, flatStep))) << t;
+    }
+}
+
+// The same for the steps first to last - 1 of a partial block.
+void MaskPartialBlock(const double* v, int base, int first, int last, std::uint64_t& rising,
+                      std::uint64_t& flat)
+{
+    rising = 0;
+    flat = 0;
+    for (int j = first; j < last; ++j) {
+        const double d = v[j + 1] - v[j];
+        rising |= static_cast<std::uint64_t>(d > 0.0) << (j - base);
+        flat |= static_cast<std::uint64_t>(!(std::fabs(d) >= kFlatStep)) << (j - base);
+    }
+}
+
+} // namespace
+
+// Between two knots of one kind the slope turns the other way at least once,
+// so a list holds at most half of the n-2 interior samples, rounded up, and
+// the two ends.
+KnotList::KnotList(int n)
+    : index(new int[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
+      xk(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
+      yk(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
+      interior(new std::uint64_t[Words(n)])
+{
+}
+
+void ScanKnots(const double* x, const double* v, int n, KnotList& maxima, KnotList& minima)
+{
+    const Samples s{x, v};
+    Reset(maxima, s, n);
+    Reset(minima, s, n);
+    // The first step counts as flat only when its samples are exactly equal
+    // (or incomparable).
+    ScanState state{v[1] - v[0] > 0.0, (v[1] < v[0] || v[1] > v[0]) ? 0 : 1};
+
+    // Steps j = 1 to n-2, in blocks aligned on the bit words.
+    for (int base = 0; base < n - 1; base += kBlock) {
+        const int first = std::max(base, 1);
+        const int last = std::min(base + kBlock, n - 1);
+        std::uint64_t rising;
+        std::uint64_t flat;
+        if (first == base && last == base + kBlock)
+            MaskBlock(v, base, rising, flat);
+        else
+            MaskPartialBlock(v, base, first, last, rising, flat);
+        if (flat != 0) {
+            ScanStepByStep(s, first, last, state, maxima, minima);
+            continue;
+        }
+        const std::uint64_t valid = (last - base == kBlock ? ~std::uint64_t{0} : Bit(last - base) - 1)
+            & ~(Bit(first - base) - 1);
+        const std::uint64_t before = (rising << 1) | (state.rising ? Bit(first - base) : 0);
+        AppendBits(maxima, s, base, before & ~rising & valid);
+        AppendBits(minima, s, base, ~before & rising & valid);
+        state.rising = (rising >> (last - 1 - base)) & 1u;
+        state.flat = 0;
+    }
+
+    AddKnot(maxima, s, n - 1);
+    AddKnot(minima, s, n - 1);
+}
