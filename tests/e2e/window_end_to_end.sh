@@ -41,10 +41,12 @@ fail() {
 }
 
 # A screen of the given size (WIDTHxHEIGHT) with its window manager; Xvfb
-# picks a free display itself and writes its number.
+# picks a free display itself and writes its number. -noreset: an X server
+# otherwise resets when its last client leaves, and a window manager that
+# connects during that reset (just after xdpyinfo below) is turned away.
 open_display() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
