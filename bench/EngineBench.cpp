@@ -13,19 +13,7 @@
 
 namespace {
 
-struct Samples {
-    std::vector<double> x;
-    std::vector<double> y;
-};
-
-// The first signal the window generates from its default parameters.
-Samples DefaultSignal(int n)
-{
-    std::srand(1);
-    Samples s{std::vector<double>(n), std::vector<double>(n)};
-    GenerateTestSignal(kDefaultComponents, n, s.x.data(), s.y.data());
-    return s;
-}
+using Samples = SampledSignal;
 
 // Decomposes s as the window's Calculate does, once per iteration.
 void DecomposeAsTheWindowDoes(benchmark::State& state, Samples& s)
@@ -41,7 +29,7 @@ void DecomposeAsTheWindowDoes(benchmark::State& state, Samples& s)
 
 void BM_DecomposeDefaultSignal(benchmark::State& state)
 {
-    Samples s = DefaultSignal(2000);
+    Samples s = FirstDefaultSignal();
     DecomposeAsTheWindowDoes(state, s);
 }
 BENCHMARK(BM_DecomposeDefaultSignal)->Unit(benchmark::kMillisecond);
@@ -86,7 +74,7 @@ void SiftFirstMode(benchmark::State& state, Samples& s)
 
 void BM_SiftPassPerSample(benchmark::State& state)
 {
-    Samples s = DefaultSignal(static_cast<int>(state.range(0)));
+    Samples s = FirstDefaultSignal(static_cast<int>(state.range(0)));
     SiftFirstMode(state, s);
 }
 BENCHMARK(BM_SiftPassPerSample)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)
@@ -106,7 +94,7 @@ BENCHMARK(BM_SiftPassPerSamplePureSine)->Arg(2000)->Arg(20000)->Arg(100000)->Arg
 void BM_FixedPassDecomposition(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    Samples s = DefaultSignal(n);
+    Samples s = FirstDefaultSignal(n);
     int passes = 0;
     for (auto _ : state) {
         HHT hht(n, s.x.data(), s.y.data(), 2, 0.0);
@@ -126,7 +114,7 @@ BENCHMARK(BM_FixedPassDecomposition)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(10
 // in the residue keeps reversing its slope until all 100 modes are taken.
 void BM_DecomposeWorstCase(benchmark::State& state)
 {
-    Samples s = DefaultSignal(2000);
+    Samples s = FirstDefaultSignal();
     for (int i = 0; i < 2000; ++i)
         s.y[i] = 1e200 * (1.0 + (i % 2) * 2.220446049250313e-16);
     DecomposeAsTheWindowDoes(state, s);
