@@ -1,7 +1,7 @@
 // The application object on QApplication.
 #include "platform/Application.h"
 
-#include "platform/QtConversions.h"
+#include "platform/qt/QtConversions.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,9 +2,9 @@
 #include "platform/Chart.h"
 
 #include "platform/AxisRange.h"
-#include "platform/QtConversions.h"
-#include "platform/RoundStepAxis.h"
-#include "platform/ZoomingChartView.h"
+#include "platform/qt/QtConversions.h"
+#include "platform/qt/RoundStepAxis.h"
+#include "platform/qt/ZoomingChartView.h"
 
 #include <QCategoryAxis>
 #include <QChart>

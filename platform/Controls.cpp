@@ -1,7 +1,7 @@
 // Buttons, edit fields and labels on Qt widgets.
 #include "platform/Controls.h"
 
-#include "platform/QtConversions.h"
+#include "platform/qt/QtConversions.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 
 #include "platform/Application.h"
 #include "platform/Chart.h"
-#include "platform/FitWithinWindow.h"
-#include "platform/QtConversions.h"
+#include "platform/qt/FitWithinWindow.h"
+#include "platform/qt/QtConversions.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 // Text that does not convert: the error box names it, the action stops where
 // the text was read, and what was done before stays done.
-#include "OffscreenSession.h"
+#include "WindowTest.h"
 #include "ParameterFields.h"
 
 #include "engine/Hht.h"

@@ -1,5 +1,5 @@
 // Generate, Calculate, Graph and Zero, and what each leaves in the window.
-#include "OffscreenSession.h"
+#include "WindowTest.h"
 #include "ReferenceSignal.h"
 
 #include "engine/Hht.h"

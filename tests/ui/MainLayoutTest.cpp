@@ -1,6 +1,6 @@
 // The main window's layout table and the window built from it, control by
 // control, against the published layout.
-#include "OffscreenSession.h"
+#include "WindowTest.h"
 #include "ui/MainLayout.h"
 
 #include <QChart>

@@ -1,11 +1,13 @@
 // Start-up as the program does it, in a process of its own: the first Generate
 // and Calculate see the first signal of the never-seeded random sequence, so
 // nothing before them may draw from it.
-#include "OffscreenSession.h"
 #include "ReferenceSignal.h"
+#include "ui/Main.h"
 
 #include "platform/Application.h"
 #include "platform/Conversions.h"
+
+#include <gtest/gtest.h>
 
 #include <QTimer>
 #include <QWidget>

@@ -1,17 +1,9 @@
-// In-process window tests: Qt's offscreen platform, errors collected instead
-// of shown in a box.
-#include "OffscreenSession.h"
+// In-process window tests: the main window on Qt's offscreen platform, errors
+// collected instead of shown in a box.
+#include "WindowTest.h"
 #include "ParameterFields.h"
 
 #include "platform/Application.h"
-
-#include <cstdlib>
-
-void StartOffscreenSession()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Application->Initialize();
-}
 
 void WindowTest::SetUp()
 {

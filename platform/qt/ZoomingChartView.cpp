@@ -1,6 +1,6 @@
 // The chart's view: rubber band, wheel zoom, right-button pan and right click
 // back to the whole view.
-#include "platform/ZoomingChartView.h"
+#include "platform/qt/ZoomingChartView.h"
 
 #include <QApplication>
 #include <QChart>

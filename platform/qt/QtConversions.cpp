@@ -1,5 +1,5 @@
 // Colours, fonts and texts of the layer in Qt's terms.
-#include "platform/QtConversions.h"
+#include "platform/qt/QtConversions.h"
 
 #include <QGuiApplication>
 #include <QPalette>

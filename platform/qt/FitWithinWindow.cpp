@@ -1,5 +1,5 @@
 // A control that shrinks to stay within its window's client area.
-#include "platform/FitWithinWindow.h"
+#include "platform/qt/FitWithinWindow.h"
 
 #include <QEvent>
 #include <QWidget>

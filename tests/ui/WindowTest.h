@@ -1,7 +1,8 @@
-// In-process window tests: Qt's offscreen platform, errors collected instead
-// of shown in a box.
+// In-process window tests: the main window on Qt's offscreen platform, errors
+// collected instead of shown in a box.
 #pragma once
 
+#include "tests/platform/OffscreenSession.h"
 #include "ui/Main.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Opens the application object's session on the offscreen platform, so that
-// the tests need no display. Safe to call more than once. The test program of
-// the window calls it before its first test.
-void StartOffscreenSession();
 
 // A fresh main window for each test, never shown unless a test shows it. What
 // a click handler throws lands in Errors.

@@ -1,5 +1,5 @@
 // An axis labelled at round steps of whatever it shows.
-#include "platform/RoundStepAxis.h"
+#include "platform/qt/RoundStepAxis.h"
 
 #include "platform/AxisTicks.h"
 
