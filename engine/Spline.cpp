@@ -123,7 +123,8 @@ double SPLINE::SecondDivDiff(int r)
 // Each row is eliminated as soon as it is built: the elimination is a chain of
 // dependent divisions, and building the next row in the same loop keeps the
 // divider busy while the chain waits. The values are those of building every
-// row first and eliminating afterwards.
+// row first and eliminating afterwards, as the step-by-step decomposition in
+// tests/reference does; the agreement test holds the engine to it.
 void SPLINE::BuildSystem()
 {
     if (M < 3)
@@ -195,8 +196,9 @@ void SPLINE::ComputeCoefficients()
 
 // Sample i belongs to the interval k with Idx[k] < i <= Idx[k+1]. Walking the
 // intervals in order and writing each one's samples gives exactly what testing
-// every interval for every sample gives (a later match would win there too),
-// while touching each sample once. Sample 0 belongs to no interval and sample
+// every interval for every sample gives (a later match would win there too;
+// tests/reference and the spline tests keep that scan), while touching each
+// sample once. Sample 0 belongs to no interval and sample
 // N-1 is not visited: both keep their values, which are the end knots'.
 void SPLINE::Evaluate()
 {
