@@ -91,6 +91,23 @@ std::vector<double> FlatRunsAcrossBlocks(std::size_t n)
     return y;
 }
 
+// Tops climbed by steps of exactly 1e-20 and of exactly 5e-20, which are not
+// nearly flat, over valleys of uneven depth; a repeated sample in every period
+// puts a truly flat step into every block of the extremum search as well.
+std::vector<double> StepsAtTheFlatLimit(std::size_t n)
+{
+    const double steps[] = {1e-20, 5e-20};
+    std::vector<double> y;
+    for (std::size_t period = 0; y.size() < n; ++period) {
+        const double e = steps[period % 2];
+        const double valley = -1.0 - 0.25 * static_cast<double>(period % 5);
+        for (const double v : {valley, valley, 0.0, e, e + e, e})
+            y.push_back(v);
+    }
+    y.resize(n);
+    return y;
+}
+
 // Sifting ends after the first pass of every mode, after at most 101 passes by
 // the ratio, or after exactly 101 passes.
 const double kOnePass = std::numeric_limits<double>::infinity();
@@ -111,6 +128,12 @@ const Case kCases[] = {
     {"FlatRunsAcrossBlocksPassLimit", [] { return FlatRunsAcrossBlocks(400); }, kPassLimit},
     {"FiveSamples", [] { return std::vector<double>{0, 1, 0, 1, 0}; }, kByRatio},
     {"PlateauAtStart", [] { return std::vector<double>{0, 0, 1e-30, 1, 0, 1, 0, 1, 0}; }, kByRatio},
+    // The first step is flat because its samples are equal: the minimum its
+    // run ends is moved back onto sample 0 and dropped.
+    {"PlateauAtStartOverUnevenValleys",
+     [] { return std::vector<double>{0, 0, 1e-30, 1, -0.5, 1, -0.2, 1, 0.3}; }, kOnePass},
+    {"StepsAtTheFlatLimit", [] { return StepsAtTheFlatLimit(300); }, kByRatio},
+    {"StepsAtTheFlatLimitOnePass", [] { return StepsAtTheFlatLimit(300); }, kOnePass},
 };
 
 class Agreement : public ::testing::TestWithParam<Case> {
