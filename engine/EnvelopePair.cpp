@@ -295,9 +295,12 @@ struct Cubics {
 struct KnotBits {
     explicit KnotBits(const KnotList& list) : words(list.interior.get()) {}
 
-    int At(int sample) const
+    // Samples 64*word + 1 to 64*word + 64 of n, one bit each from bit 0 on:
+    // the samples that the dense walk takes in pairs (odd, even) from 64*word + 1.
+    std::uint64_t Run(int word, int n) const
     {
-        return static_cast<int>((words[sample / 64] >> (sample % 64)) & 1u);
+        const std::uint64_t next = 64 * (word + 1) < n ? words[word + 1] : 0;
+        return (words[word] >> 1) | (next << 63);
     }
 
     const std::uint64_t* words;
@@ -406,13 +409,22 @@ void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cub
     int ku = 0;
     int kl = 0;
     int i = 1;
-    for (; i + 1 <= n - 2; i += 2) {
-        const int ku1 = ku + upKnots.At(i);
-        const int kl1 = kl + lowKnots.At(i);
-        const __m128d xi = _mm_loadu_pd(x + i);
-        pass.TakePair(i, up.At(ku, ku1, xi), low.At(kl, kl1, xi));
-        ku = ku1 + upKnots.At(i + 1);
-        kl = kl1 + lowKnots.At(i + 1);
+    // The knot bits of 32 pairs are taken at once and shifted out two by two.
+    while (i + 1 <= n - 2) {
+        const int word = i / 64;
+        std::uint64_t upRun = upKnots.Run(word, n);
+        std::uint64_t lowRun = lowKnots.Run(word, n);
+        const int lastSecond = std::min(64 * word + 64, n - 2);
+        for (; i + 1 <= lastSecond; i += 2) {
+            const int ku1 = ku + static_cast<int>(upRun & 1u);
+            const int kl1 = kl + static_cast<int>(lowRun & 1u);
+            const __m128d xi = _mm_loadu_pd(x + i);
+            pass.TakePair(i, up.At(ku, ku1, xi), low.At(kl, kl1, xi));
+            ku = ku1 + static_cast<int>((upRun >> 1) & 1u);
+            kl = kl1 + static_cast<int>((lowRun >> 1) & 1u);
+            upRun >>= 2;
+            lowRun >>= 2;
+        }
     }
     if (i == n - 2)
         pass.Take(i, up.At(ku, x[i]), low.At(kl, x[i]));
