@@ -12,6 +12,10 @@
 //     do not depend on each other, so one advances while the other waits;
 //   - each interval's coefficients are completed as back substitution, the
 //     next chain, reaches it;
+//   - the upper and the lower row eliminated together divide their right-hand
+//     sides in one two-lane division, and the upper and the lower interval
+//     completed together their third derivatives: with both chains running,
+//     the divider's throughput rather than the chains' latency sets the pace;
 //   - the envelopes are evaluated sample by sample, both at once, and used at
 //     once for the mean, instead of being written out and read back.
 // The two-lane operations are SSE2, which every x86-64 processor has; each
@@ -62,13 +66,24 @@ inline double RightHandSide(const SplineFit& f, int r)
 // Each row is built as it is eliminated: the elimination waits on a chain of
 // dependent divisions, and the row's own divisions fill that wait. previous
 // holds (cp[r-1], dp[r-1]); the result is (cp[r], dp[r]), 0 < r < m-3.
-inline __m128d EliminateRow(const SplineFit& f, int r, __m128d previous)
+// The row comes in two halves so that the rows of two systems can share the
+// division of their right-hand sides: widths are (hk[r], hk[r+1]), and the
+// sum of both lanes is the row's width w in each.
+inline __m128d RowWidths(const SplineFit& f, int r)
 {
-    const __m128d widths = _mm_loadu_pd(f.hk + r);
-    const __m128d width = _mm_add_pd(widths, _mm_shuffle_pd(widths, widths, 1));
-    const __m128d muLambda = _mm_div_pd(widths, width);
-    const double rhs = RightHandSide(f, r);
+    return _mm_loadu_pd(f.hk + r);
+}
 
+inline __m128d RowWidth(__m128d widths)
+{
+    return _mm_add_pd(widths, _mm_shuffle_pd(widths, widths, 1));
+}
+
+// The row's second divided difference times 6 is rhs; the rest of the row
+// follows from its widths.
+inline __m128d EliminateRow(__m128d widths, __m128d width, double rhs, __m128d previous)
+{
+    const __m128d muLambda = _mm_div_pd(widths, width);
     const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(muLambda, muLambda), previous);
     const __m128d den = _mm_add_sd(products, _mm_set_sd(kDiagonal));
     // (-lambda - 0, rhs - mu*dp): subtracting +0 leaves -lambda as it is.
@@ -77,6 +92,28 @@ inline __m128d EliminateRow(const SplineFit& f, int r, __m128d previous)
     const __m128d numerators = _mm_sub_pd(_mm_unpacklo_pd(negatedLambda, _mm_set_sd(rhs)),
                                           _mm_and_pd(products, highLane));
     return _mm_div_pd(numerators, _mm_unpacklo_pd(den, den));
+}
+
+inline __m128d EliminateRow(const SplineFit& f, int r, __m128d previous)
+{
+    const __m128d widths = RowWidths(f, r);
+    return EliminateRow(widths, RowWidth(widths), RightHandSide(f, r), previous);
+}
+
+// Row r of both systems: one two-lane division gives both right-hand sides.
+inline void EliminateRows(const SplineFit& u, const SplineFit& l, int r, __m128d& rowU, __m128d& rowL)
+{
+    const __m128d widthsU = RowWidths(u, r);
+    const __m128d widthsL = RowWidths(l, r);
+    const __m128d widthU = RowWidth(widthsU);
+    const __m128d widthL = RowWidth(widthsL);
+    const __m128d slopesU = _mm_loadu_pd(u.slope + r);
+    const __m128d slopesL = _mm_loadu_pd(l.slope + r);
+    // (slope[r+1] - slope[r]) of each system, upper in the low lane.
+    const __m128d rises = _mm_sub_pd(_mm_unpackhi_pd(slopesU, slopesL), _mm_unpacklo_pd(slopesU, slopesL));
+    const __m128d rhs = _mm_mul_pd(_mm_set1_pd(6.0), _mm_div_pd(rises, _mm_unpacklo_pd(widthU, widthL)));
+    rowU = EliminateRow(widthsU, widthU, _mm_cvtsd_f64(rhs), rowU);
+    rowL = EliminateRow(widthsL, widthL, _mm_cvtsd_f64(_mm_unpackhi_pd(rhs, rhs)), rowL);
 }
 
 __m128d EliminateFirstRow(const SplineFit& f)
@@ -127,6 +164,34 @@ inline void SubstituteBack(SplineFit& f, int r)
     ComputeInterval(f, r + 1);
 }
 
+// SubstituteBack for row ru of u and row rl of l, with c[ru+1] and c[rl+1]
+// held in nextU and nextL: each chain then waits on its own multiply and add,
+// not on reading back what it has just stored. The two intervals' divisions
+// for d share one two-lane division, and their b sums run side by side in the
+// order of ComputeInterval.
+inline void SubstituteBack(SplineFit& u, int ru, double& nextU, SplineFit& l, int rl, double& nextL)
+{
+    const double cu = u.cpdp[2 * ru] * nextU + u.cpdp[2 * ru + 1];
+    const double cl = l.cpdp[2 * rl] * nextL + l.cpdp[2 * rl + 1];
+    u.c[ru] = cu;
+    l.c[rl] = cl;
+    const int ku = ru + 1;
+    const int kl = rl + 1;
+    const __m128d right = _mm_set_pd(nextL, nextU);
+    const __m128d left = _mm_set_pd(cl, cu);
+    const __m128d hk = _mm_set_pd(l.hk[kl], u.hk[ku]);
+    const __m128d d = _mm_div_pd(_mm_sub_pd(right, left), hk);
+    __m128d sum = _mm_mul_pd(_mm_mul_pd(right, hk), _mm_set1_pd(kOneThird));
+    sum = _mm_add_pd(sum, _mm_mul_pd(_mm_mul_pd(left, hk), _mm_set1_pd(kOneSixth)));
+    sum = _mm_add_pd(sum, _mm_set_pd(l.slope[kl], u.slope[ku]));
+    _mm_storel_pd(u.d + ku, d);
+    _mm_storeh_pd(l.d + kl, d);
+    _mm_storel_pd(u.b + ku, sum);
+    _mm_storeh_pd(l.b + kl, sum);
+    nextU = cu;
+    nextL = cl;
+}
+
 // Second derivatives at the interior knots of both splines (nothing to solve
 // for a spline of two knots), and the coefficients of every interval.
 void SolveSystems(SplineFit& u, SplineFit& l)
@@ -148,8 +213,7 @@ void SolveSystems(SplineFit& u, SplineFit& l)
     const int both = std::min(lastU, lastL);
     int r = 1;
     for (; r < both; ++r) {
-        rowU = EliminateRow(u, r, rowU);
-        rowL = EliminateRow(l, r, rowL);
+        EliminateRows(u, l, r, rowU, rowL);
         _mm_storeu_pd(u.cpdp + 2 * r, rowU);
         _mm_storeu_pd(l.cpdp + 2 * r, rowL);
     }
@@ -173,10 +237,10 @@ void SolveSystems(SplineFit& u, SplineFit& l)
     // Back substitution from each last row down, both chains side by side.
     int ru = lastU - 1;
     int rl = lastL - 1;
-    for (; ru >= 0 && rl >= 0; --ru, --rl) {
-        SubstituteBack(u, ru);
-        SubstituteBack(l, rl);
-    }
+    double nextU = ru >= 0 ? u.c[ru + 1] : 0.0;
+    double nextL = rl >= 0 ? l.c[rl + 1] : 0.0;
+    for (; ru >= 0 && rl >= 0; --ru, --rl)
+        SubstituteBack(u, ru, nextU, l, rl, nextL);
     for (; ru >= 0; --ru)
         SubstituteBack(u, ru);
     for (; rl >= 0; --rl)
@@ -232,9 +296,12 @@ struct Cubics {
 struct KnotBits {
     explicit KnotBits(const KnotList& list) : words(list.interior.get()) {}
 
-    int At(int sample) const
+    // Samples 64*word + 1 to 64*word + 64 of n, one bit each from bit 0 on:
+    // the samples that the dense walk takes in pairs (odd, even) from 64*word + 1.
+    std::uint64_t Run(int word, int n) const
     {
-        return static_cast<int>((words[sample / 64] >> (sample % 64)) & 1u);
+        const std::uint64_t next = 64 * (word + 1) < n ? words[word + 1] : 0;
+        return (words[word] >> 1) | (next << 63);
     }
 
     const std::uint64_t* words;
@@ -343,13 +410,22 @@ void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cub
     int ku = 0;
     int kl = 0;
     int i = 1;
-    for (; i + 1 <= n - 2; i += 2) {
-        const int ku1 = ku + upKnots.At(i);
-        const int kl1 = kl + lowKnots.At(i);
-        const __m128d xi = _mm_loadu_pd(x + i);
-        pass.TakePair(i, up.At(ku, ku1, xi), low.At(kl, kl1, xi));
-        ku = ku1 + upKnots.At(i + 1);
-        kl = kl1 + lowKnots.At(i + 1);
+    // The knot bits of 32 pairs are taken at once and shifted out two by two.
+    while (i + 1 <= n - 2) {
+        const int word = i / 64;
+        std::uint64_t upRun = upKnots.Run(word, n);
+        std::uint64_t lowRun = lowKnots.Run(word, n);
+        const int lastSecond = std::min(64 * word + 64, n - 2);
+        for (; i + 1 <= lastSecond; i += 2) {
+            const int ku1 = ku + static_cast<int>(upRun & 1u);
+            const int kl1 = kl + static_cast<int>(lowRun & 1u);
+            const __m128d xi = _mm_loadu_pd(x + i);
+            pass.TakePair(i, up.At(ku, ku1, xi), low.At(kl, kl1, xi));
+            ku = ku1 + static_cast<int>((upRun >> 1) & 1u);
+            kl = kl1 + static_cast<int>((lowRun >> 1) & 1u);
+            upRun >>= 2;
+            lowRun >>= 2;
+        }
     }
     if (i == n - 2)
         pass.Take(i, up.At(ku, x[i]), low.At(kl, x[i]));

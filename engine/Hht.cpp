@@ -22,10 +22,23 @@ inline int SlopeSign(double d)
     return d > 0.0 ? 1 : -1;
 }
 
+std::size_t Length(int length)
+{
+    return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+// Sample buffers are written in full before they are read, so clearing them
+// would only cost a pass over memory that is about to be overwritten.
 template <typename T>
 T* NewArray(int length)
 {
-    return new T[length > 0 ? static_cast<std::size_t>(length) : 0]();
+    return new T[Length(length)];
+}
+
+template <typename T>
+T* NewZeroedArray(int length)
+{
+    return new T[Length(length)]();
 }
 
 template <typename T>
@@ -86,8 +99,8 @@ HHT::HHT(int n, double* x, double* y, int minExtrema, double threshold)
         H = NewArray<double>(N);
         Upper = NewArray<double>(N);
         Lower = NewArray<double>(N);
-        KnotIdx = NewArray<int>(N);
-        Modes = NewArray<double*>(MaxModes);
+        KnotIdx = NewZeroedArray<int>(N); // no search yet: no knots, then zeros
+        Modes = NewZeroedArray<double*>(MaxModes);
         Work = TakeWorkspace(N);
     } catch (...) {
         Release();
@@ -189,13 +202,13 @@ bool HHT::SiftPass()
 
 void HHT::KeepLastKnots()
 {
-    std::fill(KnotIdx, KnotIdx + std::max(N, 0), 0);
     KnotsQty = 0;
-    if (N < 3)
-        return;
-    const KnotList& minima = Work->minima;
-    KnotsQty = minima.count;
-    std::copy(minima.index.get(), minima.index.get() + minima.count, KnotIdx);
+    if (N >= 3) {
+        const KnotList& minima = Work->minima;
+        KnotsQty = minima.count;
+        std::copy(minima.index.get(), minima.index.get() + minima.count, KnotIdx);
+    }
+    std::fill(KnotIdx + KnotsQty, KnotIdx + std::max(N, KnotsQty), 0);
 }
 
 int HHT::CountExtrema(const double* v)
