@@ -3,8 +3,10 @@
 // tests/reference, which the agreement test compares bit for bit); what differs is where they are kept and in
 // which order independent operations run. Divisions dominate the fit, so the
 // work is arranged to issue them two at a time:
-//   - each slope (yk[k+1] - yk[k]) / hk[k] is computed once, although the
-//     system's right-hand sides and the first derivatives each read it;
+//   - each slope (yk[k+1] - yk[k]) / hk[k] is computed once, as the knot
+//     list is filled, although the system's right-hand sides and the first
+//     derivatives each read it; the widths hk are recomputed where needed
+//     (one subtraction) rather than stored and read back;
 //   - a row's sub- and super-diagonal share their divisor: one two-lane
 //     division; so do its eliminated super-diagonal and right-hand side;
 //   - the rows of the upper and the lower system are eliminated in one loop:
@@ -34,19 +36,19 @@ const double kOneSixth = 1.0 / 6.0;
 // The diagonal of every row of the system.
 const double kDiagonal = 2.0;
 
-// Interval widths and slopes.
-void MeasureIntervals(const KnotList& knots, SplineFit& f)
+// The knot list's intervals, which the list measured as it was filled.
+void TakeIntervals(const KnotList& knots, SplineFit& f)
 {
-    const int m = knots.count;
-    f.m = m;
-    const double* xk = knots.xk.get();
-    const double* yk = knots.yk.get();
-    double* hk = f.hk;
-    double* slope = f.slope;
-    for (int k = 0; k + 1 < m; ++k)
-        hk[k] = xk[k + 1] - xk[k];
-    for (int k = 0; k + 1 < m; ++k)
-        slope[k] = (yk[k + 1] - yk[k]) / hk[k];
+    f.m = knots.count;
+    f.xk = knots.xk.get();
+    f.slope = knots.slope.get();
+}
+
+// Interval k's width, as SPLINE's Hk[k]. One subtraction: cheaper to redo
+// where it is needed than to store and stream back at large sizes.
+inline double Width(const SplineFit& f, int k)
+{
+    return f.xk[k + 1] - f.xk[k];
 }
 
 // Row r belongs to interior knot r+1:
@@ -56,7 +58,7 @@ void MeasureIntervals(const KnotList& knots, SplineFit& f)
 // The first row has no mu, the last no lambda.
 inline double RightHandSide(const SplineFit& f, int r)
 {
-    return 6.0 * ((f.slope[r + 1] - f.slope[r]) / (f.hk[r + 1] + f.hk[r]));
+    return 6.0 * ((f.slope[r + 1] - f.slope[r]) / (Width(f, r + 1) + Width(f, r)));
 }
 
 // Thomas elimination with the super-diagonal kept negated, so that back
@@ -71,7 +73,7 @@ inline double RightHandSide(const SplineFit& f, int r)
 // sum of both lanes is the row's width w in each.
 inline __m128d RowWidths(const SplineFit& f, int r)
 {
-    return _mm_loadu_pd(f.hk + r);
+    return _mm_sub_pd(_mm_loadu_pd(f.xk + r + 1), _mm_loadu_pd(f.xk + r));
 }
 
 inline __m128d RowWidth(__m128d widths)
@@ -118,7 +120,7 @@ inline void EliminateRows(const SplineFit& u, const SplineFit& l, int r, __m128d
 
 __m128d EliminateFirstRow(const SplineFit& f)
 {
-    const double lambda = f.hk[1] / (f.hk[0] + f.hk[1]);
+    const double lambda = Width(f, 1) / (Width(f, 0) + Width(f, 1));
     return _mm_div_pd(_mm_set_pd(RightHandSide(f, 0), -lambda), _mm_set1_pd(kDiagonal));
 }
 
@@ -130,7 +132,7 @@ void SolveLastRow(SplineFit& f)
         f.c[0] = f.cpdp[1];
         return;
     }
-    const double mu = f.hk[last] / (f.hk[last] + f.hk[last + 1]);
+    const double mu = Width(f, last) / (Width(f, last) + Width(f, last + 1));
     const double cp = f.cpdp[2 * (last - 1)];
     const double dp = f.cpdp[2 * (last - 1) + 1];
     f.c[last] = (RightHandSide(f, last) - mu * dp) / (mu * cp + kDiagonal);
@@ -141,7 +143,7 @@ void SolveLastRow(SplineFit& f)
 inline void ComputeInterval(SplineFit& f, int k)
 {
     const double* c = f.c;
-    const double hk = f.hk[k];
+    const double hk = Width(f, k);
     f.d[k] = (c[k] - c[k - 1]) / hk;
     double sum = c[k] * hk * kOneThird;
     sum += c[k - 1] * hk * kOneSixth;
@@ -152,8 +154,9 @@ inline void ComputeInterval(SplineFit& f, int k)
 // Interval 0 starts at the first knot, whose second derivative is 0.
 void ComputeFirstInterval(SplineFit& f)
 {
-    f.d[0] = f.c[0] / f.hk[0];
-    f.b[0] = f.c[0] * f.hk[0] * kOneThird + f.slope[0];
+    const double hk = Width(f, 0);
+    f.d[0] = f.c[0] / hk;
+    f.b[0] = f.c[0] * hk * kOneThird + f.slope[0];
 }
 
 // Back substitution gives the second derivative at knot r+1, which completes
@@ -179,7 +182,7 @@ inline void SubstituteBack(SplineFit& u, int ru, double& nextU, SplineFit& l, in
     const int kl = rl + 1;
     const __m128d right = _mm_set_pd(nextL, nextU);
     const __m128d left = _mm_set_pd(cl, cu);
-    const __m128d hk = _mm_set_pd(l.hk[kl], u.hk[ku]);
+    const __m128d hk = _mm_set_pd(Width(l, kl), Width(u, ku));
     const __m128d d = _mm_div_pd(_mm_sub_pd(right, left), hk);
     __m128d sum = _mm_mul_pd(_mm_mul_pd(right, hk), _mm_set1_pd(kOneThird));
     sum = _mm_add_pd(sum, _mm_mul_pd(_mm_mul_pd(left, hk), _mm_set1_pd(kOneSixth)));
@@ -312,10 +315,8 @@ struct KnotBits {
 SplineFit::SplineFit(int maxKnots)
 {
     const std::size_t knots = static_cast<std::size_t>(std::max(maxKnots, 3));
-    values.reset(new double[7 * knots]);
-    hk = values.get();
-    slope = hk + knots;
-    cpdp = slope + knots;
+    values.reset(new double[5 * knots]);
+    cpdp = values.get();
     c = cpdp + 2 * knots;
     b = c + knots;
     d = b + knots;
@@ -323,8 +324,8 @@ SplineFit::SplineFit(int maxKnots)
 
 void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upper, SplineFit& lower)
 {
-    MeasureIntervals(maxima, upper);
-    MeasureIntervals(minima, lower);
+    TakeIntervals(maxima, upper);
+    TakeIntervals(minima, lower);
     SolveSystems(upper, lower);
 }
 

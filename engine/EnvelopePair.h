@@ -17,13 +17,13 @@ struct SplineFit {
     // faults than the fit itself.
     explicit SplineFit(int maxKnots);
 
-    int m = 0;      // knots
-    double* hk;     // interval widths, as SPLINE's Hk
-    double* slope;  // (yk[k+1] - yk[k]) / hk[k]
-    double* cpdp;   // the eliminated rows: SPLINE's Cp[r] and Dp[r] side by side
-    double* c;      // second derivatives at knots 1 to m-1 (c[m-2] == 0)
-    double* b;      // first derivatives at knots 1 to m-1
-    double* d;      // third derivatives on the m-1 intervals
+    int m = 0;                     // knots
+    const double* xk = nullptr;    // the knot list's abscissae: SPLINE's Hk are their differences
+    const double* slope = nullptr; // the knot list's slopes, (yk[k+1] - yk[k]) / Hk[k]
+    double* cpdp;                  // the eliminated rows: SPLINE's Cp[r] and Dp[r] side by side
+    double* c;                     // second derivatives at knots 1 to m-1 (c[m-2] == 0)
+    double* b;                     // first derivatives at knots 1 to m-1
+    double* d;                     // third derivatives on the m-1 intervals
 
 private:
     std::unique_ptr<double[]> values;

@@ -45,12 +45,20 @@ struct Samples {
     const double* v;
 };
 
+// The slope of the interval a knot ends is taken as the knot is added, while
+// both knots are at hand: a later pass over the list would stream it back
+// from memory at large sizes.
 void AddKnot(KnotList& list, Samples s, int sample)
 {
-    list.index[list.count] = sample;
-    list.xk[list.count] = s.x[sample];
-    list.yk[list.count] = s.v[sample];
-    ++list.count;
+    const int k = list.count;
+    const double x = s.x[sample];
+    const double y = s.v[sample];
+    list.index[k] = sample;
+    list.xk[k] = x;
+    list.yk[k] = y;
+    if (k > 0)
+        list.slope[k - 1] = (y - list.yk[k - 1]) / (x - list.xk[k - 1]);
+    list.count = k + 1;
 }
 
 void Reset(KnotList& list, Samples s, int n)
@@ -135,6 +143,7 @@ KnotList::KnotList(int n)
     : index(new int[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
       xk(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
       yk(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
+      slope(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
       interior(new std::uint64_t[Words(n)])
 {
 }

@@ -7,7 +7,8 @@
 
 // One knot list with a bit per sample, so that a walk over the samples can
 // tell which interval each sample falls in without searching, and with each
-// knot's abscissa and value, taken while the samples are at hand.
+// knot's abscissa, value and the slope of the interval it ends, taken while
+// the samples are at hand rather than streamed back from the list later.
 struct KnotList {
     // Room for the knots of any component of up to n samples.
     explicit KnotList(int n);
@@ -15,6 +16,7 @@ struct KnotList {
     std::unique_ptr<int[]> index;              // first count entries: knots, ascending
     std::unique_ptr<double[]> xk;              // the knots' abscissae
     std::unique_ptr<double[]> yk;              // and values
+    std::unique_ptr<double[]> slope;           // (yk[k+1] - yk[k]) / (xk[k+1] - xk[k]), k + 1 < count
     std::unique_ptr<std::uint64_t[]> interior; // bit i % 64 of word i / 64: i is a knot, 0 < i < n-1
     int count = 0;
 };
