@@ -32,11 +32,11 @@ public:
     int MaxSiftIter;   // pass limit: a mode takes at most MaxSiftIter + 1 passes
     int KnotsQty;      // knot count of the last extremum search
     int* KnotIdx;      // N ints: knot indices of the last extremum search, then zeros
-    // The spline of the envelope being drawn, null outside an envelope. The
-    // engine itself needs no member for it (the spline lives on the stack of
-    // one envelope); it is here so that a debugger or a tool stopped inside an
-    // envelope can reach that envelope's system and coefficients from the
-    // decomposition it belongs to.
+    // Always null. A class of this shape names the SPLINE of the envelope
+    // being drawn here; the sifting draws both envelopes of a pass together
+    // from its own knot arrays instead (engine/EnvelopePair.h), so there is no
+    // SPLINE object to name. The member is kept so that programs written
+    // against the published members still compile and find them in order.
     SPLINE* CurSpline;
 
     HHT(int n, double* x, double* y, int minExtrema, double threshold);
