@@ -1,6 +1,7 @@
 # The engine and the test signal as a package other programs find with
 # find_package(emd CONFIG): targets emd::engine and emd::signal, headers
-# included as "engine/Hht.h", "engine/Spline.h" and "signal/TestSignal.h".
+# included as "engine/Hht.h", "engine/Spline.h", "engine/Ensemble.h" and
+# "signal/TestSignal.h".
 include(CMakePackageConfigHelpers)
 
 set(EMD_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/emd)
@@ -8,7 +9,7 @@ set(EMD_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/emd)
 install(TARGETS emd_engine emd_signal EXPORT emdTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES engine/Hht.h engine/Spline.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/engine)
+install(FILES engine/Hht.h engine/Spline.h engine/Ensemble.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/engine)
 install(FILES signal/TestSignal.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/signal)
 install(EXPORT emdTargets NAMESPACE emd:: DESTINATION ${EMD_CONFIG_DIR})
 
