@@ -53,25 +53,28 @@ TEST(RunInMemberOrder, FoldsEveryMemberInOrderWhateverTheThreads)
     }
 }
 
-TEST(RunInMemberOrder, RunsOnEveryThreadOfThePool)
+// Three members on three threads: each waits (up to a generous limit) until
+// all three are under way at once, which only a pool running them together
+// can do.
+TEST(RunInMemberOrder, RunsOnEveryThreadOfThePoolAtOnce)
 {
     WorkerPool pool(3);
     std::atomic<int> inside{0};
-    std::atomic<int> most{0};
+    std::atomic<int> together{0};
     MemberRun run;
-    run.Members = 12;
+    run.Members = 3;
     run.Slots = 6;
     run.Compute = [&](int, int) {
-        const int now = ++inside;
-        int seen = most.load();
-        while (now > seen && !most.compare_exchange_weak(seen, now)) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        --inside;
+        ++inside;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (inside.load() < 3 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (inside.load() == 3)
+            ++together;
     };
     run.Fold = [](int, int) {};
     ASSERT_TRUE(RunInMemberOrder(pool, run));
-    EXPECT_EQ(most.load(), 3);
+    EXPECT_EQ(together.load(), 3);
 }
 
 TEST(RunInMemberOrder, StopsWhenProceedSaysSoAndFoldsNothingAfter)
