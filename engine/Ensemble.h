@@ -86,13 +86,14 @@
 // owns its arrays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
 struct EnsembleOptions {
-    int members = 100;         // I, at least 1
+    int members = 100;         // I, 1 to 21474836 (so that CEEMDAN's I * K progress counts fit an int)
     double noise = 0.2;        // eps: finite and >= 0; 0 adds no noise at all
     int modes = 0;             // K in 1..100; 0 means floor(log2 N) - 1, at least 1
     std::uint64_t seed = 0;    // picks the noise
@@ -108,7 +109,10 @@ struct EnsembleResult {
     std::vector<double> residue; // N values
 
     // Row k of modes (0 <= k < modeCount).
-    const double* Mode(int k) const { return modes.data() + static_cast<std::size_t>(k) * samples; }
+    const double* Mode(int k) const
+    {
+        return modes.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(samples);
+    }
 };
 
 // Called on the calling thread after each member has been added to the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,8 @@
 namespace {
 
 const int kMostModes = 100; // HHT's mode table
+// CEEMDAN counts its progress up to members * modes in an int.
+const int kMostMembers = std::numeric_limits<int>::max() / kMostModes;
 const int kFewestSamples = 3; // fewer have no slope reversal to sift
 
 template <typename T>
@@ -46,8 +49,8 @@ EnsemblePlan PlanEnsemble(int n, const double* x, const double* y, const Ensembl
         Reject("n", "at least 3 (samples)", n);
     if (y == nullptr)
         throw std::invalid_argument("y must not be null");
-    if (options.members < 1)
-        Reject("members", "at least 1", options.members);
+    if (options.members < 1 || options.members > kMostMembers)
+        Reject("members", "1 to 21474836", options.members);
     if (!std::isfinite(options.noise) || options.noise < 0.0)
         Reject("noise", "finite and not negative", options.noise);
     if (options.modes < 0 || options.modes > kMostModes)

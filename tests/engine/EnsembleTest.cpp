@@ -362,8 +362,10 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
     Table, BadOptions,
     ::testing::Values(
-        BadOption{"members must be at least 1, got 0", [](EnsembleOptions& o, int&) { o.members = 0; }},
-        BadOption{"members must be at least 1, got -5", [](EnsembleOptions& o, int&) { o.members = -5; }},
+        BadOption{"members must be 1 to 21474836, got 0", [](EnsembleOptions& o, int&) { o.members = 0; }},
+        BadOption{"members must be 1 to 21474836, got -5", [](EnsembleOptions& o, int&) { o.members = -5; }},
+        BadOption{"members must be 1 to 21474836, got 21474837",
+                  [](EnsembleOptions& o, int&) { o.members = 21474837; }},
         BadOption{"noise must be finite and not negative, got -0.1",
                   [](EnsembleOptions& o, int&) { o.noise = -0.1; }},
         BadOption{"noise must be finite and not negative, got inf", [](EnsembleOptions& o, int&) { o.noise = kInf; }},
