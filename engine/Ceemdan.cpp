@@ -93,9 +93,9 @@ EnsembleResult Ceemdan(int n, const double* x, const double* y, const EnsembleOp
         run.Compute = [&](int member, int s) {
             CeemdanSlot& slot = slots[static_cast<std::size_t>(s)];
             slot.firstMode.reset(); // before its signal is rewritten
-            double* noiseResidue = noiseResidues.empty()
-                                       ? nullptr
-                                       : noiseResidues.data() + static_cast<std::size_t>(member) * length;
+            double* noiseResidue = nullptr;
+            if (!noiseResidues.empty())
+                noiseResidue = noiseResidues.data() + static_cast<std::size_t>(member) * length;
             bool addNoise = noisy;
             if (noisy && k == 0) {
                 NoiseStream stream(NoiseKey(plan.seed, static_cast<std::uint64_t>(member)));
@@ -111,9 +111,8 @@ EnsembleResult Ceemdan(int n, const double* x, const double* y, const EnsembleOp
             } else {
                 std::copy(residue.begin(), residue.end(), slot.signal.begin());
             }
-            slot.firstMode = std::make_unique<HHT>(n, plan.x.data(),
-                                                   slot.signal.data(), plan.minExtrema,
-                                                   plan.threshold);
+            slot.firstMode = std::make_unique<HHT>(n, plan.x.data(), slot.signal.data(),
+                                                   plan.minExtrema, plan.threshold);
             SiftModes(*slot.firstMode, 1);
         };
         run.Fold = [&](int member, int s) {

@@ -37,53 +37,58 @@
 //                                                              r_k = r_{k-1} - mode k
 // until K modes exist or r_k has at most `minExtrema` slope reversals (that
 // test comes before each mode, as in HHT::Decompose); the residue is the last
-// r_k, and the result has that many modes (at most K). The variant is the
-// 2011 one: each mode is the mean of the first modes E_1 of the noisy
-// residues, so with I = 1 and eps = 0 it is plain sifting exactly. The
-// "improved" CEEMDAN (Colominas, Schlotthauer and Torres, 2014) averages the
-// noisy residues' local means (one envelope mean each) instead, and so does
-// not reduce to our sifting. Its noise scaling is the one taken here,
-// though: the noise added to r_{k-1} is its own spread times
-// eps times the noise's mode E_{k-1}(w(i)), left unnormalised. Scaling by
-// sigma(r_{k-1}) keeps eps a signal-to-noise ratio at every stage, in any
-// units; leaving E_{k-1}(w(i)) unnormalised lets the noise weaken from stage
-// to stage the way white noise's own modes do (each holds about half the
-// energy of the one before), so the slow modes are not drowned. Stage 1 adds
-// eps * sigma(y) * w(i), the noise of EEMD, so the first modes of EEMD and
-// CEEMDAN agree in expectation.
+// r_k, and the result has that many modes (at most K).
 //
-// CEEMDAN adds back up to y. Each r_k is one rounded subtraction away from
-// r_{k-1} - mode k, so at every sample j, with M modes,
+// The variant is the 2011 one: each mode is the mean of the first modes E_1
+// of the noisy residues, so that with I = 1 and eps = 0 it is plain sifting
+// exactly. The "improved" CEEMDAN (Colominas, Schlotthauer and Torres, 2014)
+// averages the noisy residues' local means (one envelope mean each) instead,
+// and so does not reduce to the engine's sifting. Its noise scaling is the one
+// taken here, though: the noise added to r_{k-1} is eps times the spread of
+// r_{k-1} times the noise's own mode E_{k-1}(w(i)), left unnormalised. Scaling
+// by sigma(r_{k-1}) keeps eps a signal-to-noise ratio at every stage, in any
+// units; leaving E_{k-1}(w(i)) unnormalised lets the noise weaken from stage
+// to stage as white noise's own modes do (each holds about half the energy of
+// the one before), so that the slow modes are not drowned. Stage 1 adds
+// eps * sigma(y) * w(i), the noise of EEMD, so that the first modes of EEMD
+// and CEEMDAN agree in expectation.
+//
+// CEEMDAN adds back up to y, to rounding. Each r_k is r_{k-1} - mode k
+// rounded once, an error of at most 2^-53 |r_k|, and the errors telescope;
+// every |r_k| is at most |residue| + |mode k+1| + ... + |mode M| (to first
+// order), so at every sample j, with M modes,
 //   | y[j] - (mode 1[j] + ... + mode M[j] + residue[j]) |
 //       <= M * 2^-52 * (|residue[j]| + |mode 1[j]| + ... + |mode M[j]|)
 // for the exact sum (a sum taken in doubles adds its own rounding).
 //
 // Noise. Member i's numbers are the stream (seed, i) of a counter-based
-// generator (SplitMix64 read as a function of seed, member and counter) through
-// Marsaglia's polar method with a logarithm of our own in plain arithmetic
-// (engine/NoiseStream.h): no C library call whose rounding differs between
-// machines, so the same seed gives the same numbers on every machine, and
-// member i's numbers do not depend on which thread runs it or when. Both
-// methods draw w(i) from the same stream, so one seed gives both the same
-// noise.
+// generator (SplitMix64 read as a function of seed, member and counter)
+// through Marsaglia's polar method with a logarithm of our own in plain
+// arithmetic (engine/NoiseStream.h): no C library call whose rounding differs
+// between machines, so that the same seed gives the same numbers on every
+// machine, and member i's numbers do not depend on which thread runs it or
+// when. Both methods draw w(i) from the same stream: one seed gives both the
+// same noise.
 //
 // Threads and determinism. Members run on `threads` std::threads (0: one per
 // core) and finish in any order, but the ensemble sums take them strictly in
-// member order (a running sum, member 0 first, then each mean is one division
-// by I), so every thread count gives the same bits. Working memory: a few
-// slots per thread, each holding one member's signal and its modes (for EEMD
-// about K + 6 arrays of N numbers, for CEEMDAN about 8), plus the result; it does not grow
-// with the member count, except that CEEMDAN keeps each member's noise
-// residue, w(i) less the noise modes taken so far (I arrays of N doubles, none
-// when eps is 0 or K is 1). That is the price of computing each noise mode
-// once: stage k needs E_{k-1}(w(i)) of every member, and without the residue
-// it would have to sift w(i) again from the start, about K^2/2 noise modes per
-// member instead of K - 1.
+// member order (a running sum from member 0, then each mean is one division by
+// I), so that every thread count gives the same bits. The progress callback
+// and the sums run on the calling thread.
+//
+// Working memory: two slots per thread, each holding one member's signal and
+// its sifting (for EEMD about K + 6 arrays of N numbers, for CEEMDAN about 8),
+// plus the result. It does not grow with the member count, except that
+// CEEMDAN keeps each member's noise residue, w(i) less the noise modes taken
+// so far: I arrays of N doubles (none when eps is 0 or K is 1). That is the
+// price of sifting each noise mode once: round k needs E_{k-1}(w(i)) of every
+// member, and without the residue each member would sift w(i) again from the
+// start every round, about K^2 / 2 noise modes instead of K - 1.
 //
 // Abscissae. x holds N strictly increasing abscissae, or is null for
-// 0, 1, ..., N-1. The call copies x and reads y; it writes nothing the caller
-// owns, keeps no pointer to either after it returns, and returns a result that
-// owns its arrays.
+// 0, 1, ..., N-1. A call copies x and reads y; it writes nothing the caller
+// owns, keeps no pointer to either after it returns, and returns a result
+// that owns its arrays.
 #pragma once
 
 #include <cstddef>
@@ -93,7 +98,7 @@
 #include <vector>
 
 struct EnsembleOptions {
-    int members = 100;         // I, 1 to 21474836 (so that CEEMDAN's I * K progress counts fit an int)
+    int members = 100;         // I, 1 to 21474836 (CEEMDAN's progress counts I * K in an int)
     double noise = 0.2;        // eps: finite and >= 0; 0 adds no noise at all
     int modes = 0;             // K in 1..100; 0 means floor(log2 N) - 1, at least 1
     std::uint64_t seed = 0;    // picks the noise
