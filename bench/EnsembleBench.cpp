@@ -100,7 +100,14 @@ void EnsembleSizes(benchmark::internal::Benchmark* b, bool threaded)
         b->Args({20000, 100, threads});
         b->Args({200000, 8, threads});
     }
-    b->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    // One run takes seconds; three, reported by their median, ride out a
+    // neighbour's burst of work on a shared machine.
+    // The CPU column is that of every thread of the process, which compares
+    // the work of one member with plain sifting's even when the machine is
+    // too busy for the wall-clock times to.
+    b->UseRealTime()->MeasureProcessCPUTime();
+    b->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_EemdFixedPasses)->Apply([](benchmark::internal::Benchmark* b) { EnsembleSizes(b, true); });

@@ -407,20 +407,30 @@ TEST(Ensemble, ReportsEachMemberInOrder)
     }
 }
 
+// Cancelled in the first round of members, and for CEEMDAN also in its third:
+// the call throws, reports nothing after it was told to stop, and leaves the
+// caller's arrays as they were.
 TEST(Ensemble, ACancelledRunThrowsAndStopsAsked)
 {
     SampledSignal s = FirstDefaultSignal(300);
+    const SampledSignal before = s;
     EnsembleOptions options = Small(2);
     options.members = 50;
-    for (const NamedMethod& method : kMethods) {
+    struct Case {
+        const NamedMethod& method;
+        int cancelAt;
+    };
+    for (const Case c : {Case{kMethods[0], 14}, Case{kMethods[1], 14}, Case{kMethods[1], 123}}) {
         int calls = 0;
-        const auto cancelAtFourteen = [&](int done, int) {
+        const auto cancel = [&](int done, int) {
             ++calls;
-            return done < 14;
+            return done < c.cancelAt;
         };
-        EXPECT_THROW(method.run(300, s.x.data(), s.y.data(), options, cancelAtFourteen), EnsembleCancelled)
-            << method.name;
-        EXPECT_EQ(calls, 14) << method.name << ": reported after it was told to stop";
+        EXPECT_THROW(c.method.run(300, s.x.data(), s.y.data(), options, cancel), EnsembleCancelled)
+            << c.method.name << " cancelled at " << c.cancelAt;
+        EXPECT_EQ(calls, c.cancelAt) << c.method.name << ": reported after it was told to stop";
+        EXPECT_EQ(s.x, before.x);
+        EXPECT_EQ(s.y, before.y);
     }
 }
 
