@@ -38,11 +38,15 @@ run_tests() {
 }
 
 echo "== Build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_WARNINGS_AS_ERRORS=ON
+# The Python module is built for, and tested with, Debian's interpreter, which
+# has numpy, whatever python3 comes first on PATH.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_WARNINGS_AS_ERRORS=ON \
+  -DPython_EXECUTABLE=/usr/bin/python3
 cmake --build build -j"$jobs"
 run_tests build
 
 echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+# This tree and the fuzz tree leave the Python module out (see CMakeLists.txt).
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_SANITIZE=ON \
   -DEMD_BUILD_BENCHMARKS=OFF -DEMD_WARNINGS_AS_ERRORS=ON
 cmake --build build-sanitize -j"$jobs"

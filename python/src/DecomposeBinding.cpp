@@ -1,10 +1,12 @@
 #include "DecomposeBinding.h"
 
 #include "ModeByMode.h"
+#include "ModeRows.h"
 #include "SampleArrays.h"
 #include "engine/Hht.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +19,28 @@ py::array_t<T> ArrayOf(const std::vector<T>& values)
     py::array_t<T> a(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), a.mutable_data());
     return a;
+}
+
+// A decomposition roughly halves the frequency from one mode to the next, so
+// a signal of n samples has about log2(n) modes; more only cost a regrowth.
+std::size_t ExpectedModes(int n)
+{
+    std::size_t modes = 1;
+    for (int rest = n; rest > 1; rest /= 2)
+        ++modes;
+    return modes;
+}
+
+// A (rows, n) array that takes over the rows' block, freeing it when the last
+// view of it goes.
+py::array_t<double> TakeRows(ModeRows& rows, int n)
+{
+    const auto shape = std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows.Count()), n};
+    double* block = rows.Release();
+    if (block == nullptr)
+        return py::array_t<double>(shape);
+    const py::capsule owner(block, [](void* p) { std::free(p); });
+    return py::array_t<double>(shape, block, owner);
 }
 
 } // namespace
@@ -41,25 +65,22 @@ Decomposition DecomposeSamples(py::object yArg, py::object xArg, int minExtrema,
     double* yData = const_cast<double*>(y.data());
 
     std::unique_ptr<HHT> hht;
+    std::unique_ptr<ModeRows> modes;
     ModeFacts facts;
     {
         py::gil_scoped_release unlocked;
         hht = std::make_unique<HHT>(n, xData, yData, minExtrema, threshold);
-        facts = DecomposeModeByMode(*hht);
+        modes = std::make_unique<ModeRows>(static_cast<std::size_t>(n), ExpectedModes(n));
+        facts = DecomposeModeByMode(*hht, *modes);
     }
 
-    const int modeCount = hht->ModesQty;
     Decomposition result;
-    result.modes = py::array_t<double>({static_cast<py::ssize_t>(modeCount), static_cast<py::ssize_t>(n)});
+    result.modes = TakeRows(*modes, n);
     result.residue = py::array_t<double>(static_cast<py::ssize_t>(n));
-    double* modes = result.modes.mutable_data();
     double* residue = result.residue.mutable_data();
     {
         py::gil_scoped_release unlocked;
-        const auto length = static_cast<std::size_t>(n);
-        for (int k = 0; k < modeCount; ++k)
-            std::copy(hht->Modes[k], hht->Modes[k] + length, modes + static_cast<std::size_t>(k) * length);
-        std::copy(hht->Residue, hht->Residue + length, residue);
+        std::copy(hht->Residue, hht->Residue + n, residue);
         hht.reset();
     }
     result.ratios = ArrayOf(facts.ratios);

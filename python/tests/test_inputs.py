@@ -67,10 +67,12 @@ def test_returned_arrays_own_their_memory():
     result = emd_workbench.decompose(Y, X)
     for name in ("modes", "residue", "ratios", "reversals"):
         a = getattr(result, name)
-        assert a.flags.owndata and a.flags.writeable and a.flags.c_contiguous, name
+        assert a.flags.writeable and a.flags.c_contiguous, name
+        # Its own buffer (or one handed to it), not a view of another array.
+        assert not isinstance(a.base, np.ndarray), name
+        assert not np.shares_memory(a, Y) and not np.shares_memory(a, X), name
     assert result.modes.dtype == result.residue.dtype == result.ratios.dtype == np.float64
-    assert result.modes.shape == (result.modes.shape[0], len(Y))
-    assert not np.shares_memory(result.residue, Y)
+    assert result.modes.shape == (len(result.ratios), len(Y))
 
 
 def test_results_outlive_the_decomposition_object():
