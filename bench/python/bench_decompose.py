@@ -30,9 +30,10 @@ import numpy as np
 
 import emd_workbench
 
-KEEP_FREED_MEMORY = "glibc.malloc.trim_threshold=4294967295:glibc.malloc.mmap_threshold=4294967295"
-SIZES = {2000: 100, 20000: 20, 1000000: 2}  # samples: runs per side and round
-ROUNDS = 3
+KEEP_FREED_MEMORY = "glibc.malloc.trim_threshold=4294967295:glibc.malloc.mmap_threshold=33554432"
+# Samples: (rounds, runs per side and round). Short rounds, so that both sides
+# meet the same states of a busy machine.
+SIZES = {2000: (30, 20), 20000: (12, 5), 1000000: (4, 1)}
 
 
 def python_times(x, y, runs):
@@ -54,13 +55,13 @@ def main(program):
     print(f"{'N':>8} {'modes':>5} {'C++ ms':>10} {'Python ms':>10} {'overhead':>9}"
           f" {'C++ median':>11} {'Py median':>10}")
     with tempfile.TemporaryDirectory() as scratch:
-        for n, runs in SIZES.items():
+        for n, (rounds, runs) in SIZES.items():
             x, y = emd_workbench.test_signal(emd_workbench.DEFAULT_COMPONENTS, n, seed=1)
             signal_file = Path(scratch) / f"signal-{n}.bin"
             signal_file.write_bytes(np.int64(n).tobytes() + x.tobytes() + y.tobytes())
             modes = emd_workbench.decompose(y, x).modes.shape[0]
             cpp, py = [], []
-            for _ in range(ROUNDS):
+            for _ in range(rounds):
                 cpp += cpp_times(program, signal_file, runs)
                 py += python_times(x, y, runs)
             best_cpp, best_py = min(cpp), min(py)

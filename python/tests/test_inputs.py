@@ -1,6 +1,7 @@
 """Any one-dimensional array-like of real numbers is taken, and gives exactly
 what its float64 copy gives; the arrays returned are the caller's own."""
 import gc
+import tracemalloc
 
 import numpy as np
 import pytest
@@ -54,6 +55,29 @@ def test_input_gives_what_its_float64_copy_gives(case):
     assert expected.modes.shape[0] > 0
     np.testing.assert_array_equal(bits(result.modes), bits(expected.modes))
     np.testing.assert_array_equal(bits(result.residue), bits(expected.residue))
+
+
+def peak_allocation(y, x):
+    """Bytes numpy allocated at most during decompose(y, x), beyond what was
+    in use before (numpy reports its arrays to tracemalloc; the modes' block
+    is not numpy's and is not counted)."""
+    tracemalloc.start()
+    try:
+        before = tracemalloc.get_traced_memory()[0]
+        tracemalloc.reset_peak()
+        emd_workbench.decompose(y, x)
+        return tracemalloc.get_traced_memory()[1] - before
+    finally:
+        tracemalloc.stop()
+
+
+def test_contiguous_float64_is_used_in_place():
+    samples = 8 * len(Y)
+    # The residue returned is one array of the samples' size; a copy of y
+    # would be another.
+    assert peak_allocation(Y, X) < 1.5 * samples
+    assert peak_allocation(strided(Y), X) >= 2 * samples
+    assert peak_allocation(INTEGERS, X) >= 2 * samples
 
 
 def test_inputs_are_left_unchanged():
