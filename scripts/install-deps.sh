@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   fonts-dejavu-core
   xvfb xdotool openbox imagemagick x11-utils
+  g++-aarch64-linux-gnu qemu-user
 )
 
 sudo=""
