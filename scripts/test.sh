@@ -40,10 +40,10 @@ run_tests() {
 }
 
 echo "== Build and test"
-# The Python module is built for, and tested with, Debian's interpreter, which
-# has numpy, whatever python3 comes first on PATH.
+# The Python module is always built here, for and tested with Debian's
+# interpreter, which has numpy, whatever python3 comes first on PATH.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_WARNINGS_AS_ERRORS=ON \
-  -DPython_EXECUTABLE=/usr/bin/python3
+  -DEMD_BUILD_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3
 cmake --build build -j"$jobs"
 run_tests build
 
