@@ -1,8 +1,37 @@
 #include "ModeRows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include <sys/mman.h>
+
+namespace {
+
+// Blocks from this size on are asked to be backed by huge pages, as numpy
+// asks for its own large arrays: filling a fresh block of 4 KiB pages costs a
+// page fault every 512 doubles, which for a million samples is a noticeable
+// share of a decomposition.
+const std::size_t kHugePageAdviceBytes = std::size_t{4} << 20;
+
+void AdviseHugePages(void* block, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    if (bytes < kHugePageAdviceBytes)
+        return;
+    const std::uintptr_t page = 4096;
+    const auto first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) / page * page;
+    // Advice only: where the system has no huge pages, nothing changes.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+} // namespace
 
 ModeRows::ModeRows(std::size_t rowLength, std::size_t expectedRows) : rowLength_(rowLength)
 {
@@ -19,10 +48,12 @@ void ModeRows::Reserve(std::size_t rows)
     if (rows <= capacity_ || rowLength_ == 0)
         return;
     // A large block grows by remapping its pages, without copying them.
-    void* grown = std::realloc(block_, rows * rowLength_ * sizeof(double));
+    const std::size_t bytes = rows * rowLength_ * sizeof(double);
+    void* grown = std::realloc(block_, bytes);
     if (grown == nullptr)
         throw std::bad_alloc();
     block_ = static_cast<double*>(grown);
+    AdviseHugePages(block_, bytes);
     capacity_ = rows;
 }
 
