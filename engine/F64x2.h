@@ -162,10 +162,24 @@ constexpr BitPositions PositionsByTopBits()
 inline constexpr BitPositions kBitPositions = PositionsByTopBits();
 
 // bits must not be 0.
-inline int CountTrailingZeros(std::uint64_t bits)
+inline int CountTrailingZerosPortable(std::uint64_t bits)
 {
     const std::uint64_t lowest = bits & (~bits + 1);
     return kBitPositions.of[(lowest * kDeBruijnSequence) >> 58];
 }
+
+// The same, in one instruction where the compiler offers it; the plain build
+// keeps the portable form, so that the tests run it too.
+#if !defined(EMD_PLAIN_LANES) && defined(__GNUC__)
+inline int CountTrailingZeros(std::uint64_t bits)
+{
+    return __builtin_ctzll(bits);
+}
+#else
+inline int CountTrailingZeros(std::uint64_t bits)
+{
+    return CountTrailingZerosPortable(bits);
+}
+#endif
 
 } // namespace emd::detail

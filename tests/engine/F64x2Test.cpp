@@ -94,9 +94,10 @@ TEST(F64x2, CountTrailingZerosFindsTheLowestSetBit)
 {
     for (int bit = 0; bit < 64; ++bit) {
         const std::uint64_t single = std::uint64_t{1} << bit;
-        EXPECT_EQ(CountTrailingZeros(single), bit);
-        EXPECT_EQ(CountTrailingZeros(~std::uint64_t{0} << bit), bit);
-        EXPECT_EQ(CountTrailingZeros(single | std::uint64_t{1} << 63), bit);
+        for (const std::uint64_t word : {single, ~std::uint64_t{0} << bit, single | std::uint64_t{1} << 63}) {
+            EXPECT_EQ(CountTrailingZeros(word), bit);
+            EXPECT_EQ(CountTrailingZerosPortable(word), bit);
+        }
     }
 }
 
