@@ -40,20 +40,26 @@ run_tests() {
 }
 
 echo "== Build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_WARNINGS_AS_ERRORS=ON
+# The Python module is always built here, for and tested with Debian's
+# interpreter, which has numpy, whatever python3 comes first on PATH.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_WARNINGS_AS_ERRORS=ON \
+  -DEMD_BUILD_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3
 cmake --build build -j"$jobs"
 run_tests build
 
 echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+# This tree and the ThreadSanitizer, aarch64 and fuzz trees leave the Python
+# module out (see CMakeLists.txt).
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_SANITIZE=ON \
   -DEMD_BUILD_BENCHMARKS=OFF -DEMD_WARNINGS_AS_ERRORS=ON
 cmake --build build-sanitize -j"$jobs"
 run_tests build-sanitize
 
 # The engine, the signal and the plain C++ parts of the platform, without
-# the window: the trees below prove the engine on other arithmetic.
+# the window: the trees below prove the engine on other arithmetic. The Python
+# module, a view of the same engine, is proven in the first tree.
 no_window=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_BUILD_WINDOW=OFF -DEMD_BUILD_BENCHMARKS=OFF
-           -DEMD_WARNINGS_AS_ERRORS=ON)
+           -DEMD_WARNINGS_AS_ERRORS=ON -DEMD_BUILD_PYTHON=OFF)
 
 echo "== Build and test with the plain two-lane arithmetic (no SIMD)"
 cmake -S . -B build-plain "${no_window[@]}" -DEMD_PLAIN_LANES=ON
