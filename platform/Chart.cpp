@@ -51,8 +51,8 @@ void TLineSeries::AddXY(double x, double y, const std::string& /*label*/, TColor
 }
 
 TChart::TChart(const TControlLayout& layout, QWidget* parent)
-    : TControl(layout, new ZoomingChartView(parent)),
-      Chart(static_cast<ZoomingChartView*>(Handle())->chart())
+    : TControl(layout, new ZoomingChartView(parent, ToQFont(layout.Font))),
+      View(static_cast<ZoomingChartView*>(Handle())), Chart(View->chart())
 {
     Chart->setTitle(QString());
     Chart->legend()->hide();
@@ -60,11 +60,7 @@ TChart::TChart(const TControlLayout& layout, QWidget* parent)
     Chart->setBackgroundRoundness(0);
     Chart->setDropShadowEnabled(false);
     Chart->setPlotAreaBackgroundVisible(false);
-    AxisX = std::make_unique<RoundStepAxis>(*Chart, Qt::AlignBottom, Handle()->font());
-    AxisY = std::make_unique<RoundStepAxis>(*Chart, Qt::AlignLeft, Handle()->font());
 }
-
-TChart::~TChart() = default;
 
 void TChart::Add(TLineSeries& series)
 {
@@ -86,8 +82,8 @@ QLineSeries* TChart::NewLine(const TLineSeries& series)
     line->setPointsVisible(false);
     line->setPointLabelsVisible(false);
     Chart->addSeries(line);
-    line->attachAxis(AxisX->Handle());
-    line->attachAxis(AxisY->Handle());
+    line->attachAxis(View->AxisX().Handle());
+    line->attachAxis(View->AxisY().Handle());
     return line;
 }
 
@@ -105,7 +101,7 @@ void TChart::HandOver(TLineSeries& series)
         if (inGap)
             stretches.emplace_back();
         inGap = false;
-        stretches.back().append(QPointF(AxisX->ToDrawing(x), AxisY->ToDrawing(y)));
+        stretches.back().append(QPointF(View->AxisX().ToDrawing(x), View->AxisY().ToDrawing(y)));
     }
     while (series.Lines.size() < stretches.size())
         series.Lines.push_back(NewLine(series));
@@ -122,8 +118,6 @@ void TChart::Flush()
                                      [](const TLineSeries* series) { return series->Changed; });
     if (!changed)
         return;
-    Chart->zoomReset();
-
     Extent x;
     Extent y;
     for (const TLineSeries* series : Series) {
@@ -134,11 +128,10 @@ void TChart::Flush()
             y.Include(series->YValues[i]);
         }
     }
-    AxisX->SetWhole(WholeRange(x));
-    AxisY->SetWhole(WholeRange(y));
+    View->AxisX().SetWhole(WholeRange(x));
+    View->AxisY().SetWhole(WholeRange(y));
     // Every series: the drawing scale may have changed with the points of one.
     for (TLineSeries* series : Series)
         HandOver(*series);
-    AxisX->ShowWhole();
-    AxisY->ShowWhole();
+    View->ShowWhole();
 }

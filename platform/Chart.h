@@ -4,14 +4,13 @@
 #include "platform/Colors.h"
 #include "platform/Controls.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 class QChart;
 class QLineSeries;
-class RoundStepAxis;
 class TChart;
+class ZoomingChartView;
 
 // A line through points kept in ascending order of x, drawn in the series'
 // colour without point markers or marks. The points live here; the chart
@@ -54,7 +53,6 @@ private:
 class TChart : public TControl {
 public:
     TChart(const TControlLayout& layout, QWidget* parent);
-    ~TChart() override;
 
     // Hands the points that changed since the last flush to Qt and fits the
     // axes. The form calls it when a click handler returns.
@@ -66,8 +64,7 @@ private:
     void HandOver(TLineSeries& series);
     QLineSeries* NewLine(const TLineSeries& series);
 
-    QChart* Chart; // owned by the view
-    std::unique_ptr<RoundStepAxis> AxisX;
-    std::unique_ptr<RoundStepAxis> AxisY;
+    ZoomingChartView* View; // the control's widget, with the axes
+    QChart* Chart;          // owned by the view
     std::vector<TLineSeries*> Series;
 };

@@ -285,19 +285,55 @@ TEST_F(Zoom, LabelsFollowTheViewAndComeBackWithIt)
 TEST_F(Zoom, TheWheelZoomsAboutThePointUnderTheCursor)
 {
     const QPoint at = At(30, 4.5);
-    Wheel(at, 1);
+    Wheel(at, 2);
     const auto in = Range(Qt::Horizontal);
-    EXPECT_NEAR(Width(in), 100 / 1.25, 1);
+    EXPECT_NEAR(Width(in), 100 / 1.25 / 1.25, 1);
     // 30 stays under the cursor: three tenths of the way across.
     EXPECT_NEAR(in.first, 30 - 0.3 * Width(in), 1);
-    EXPECT_NEAR(Width(Range(Qt::Vertical)), 9 / 1.25, 0.2);
+    EXPECT_NEAR(Width(Range(Qt::Vertical)), 9 / 1.25 / 1.25, 0.2);
     ExpectRoundLabels(Qt::Horizontal);
 
-    Wheel(at, -2);
+    Wheel(at, -1);
     const auto out = Range(Qt::Horizontal);
-    EXPECT_NEAR(Width(out), 100 * 1.25, 2);
-    EXPECT_NEAR(out.first, 30 - 0.3 * Width(out), 2);
+    EXPECT_NEAR(Width(out), 100 / 1.25, 1);
+    EXPECT_NEAR(out.first, 30 - 0.3 * Width(out), 1);
     ExpectRoundLabels(Qt::Horizontal);
+}
+
+// Notch after notch in about a point off the centre, the view gets as narrow
+// as it may and then stays exactly where it is.
+TEST_F(Zoom, AtTheLimitOfZoomingInANotchChangesNothing)
+{
+    const QPoint at = At(80, 7);
+    Wheel(at, 70);
+    const auto x = Range(Qt::Horizontal);
+    const auto y = Range(Qt::Vertical);
+    EXPECT_NEAR(Width(x), 100 * 1e-6, 100 * 1e-12);
+    for (int notch = 0; notch < 5; ++notch) {
+        Wheel(at, 1);
+        EXPECT_EQ(Range(Qt::Horizontal), x) << notch;
+        EXPECT_EQ(Range(Qt::Vertical), y) << notch;
+    }
+    ExpectRoundLabels(Qt::Horizontal);
+    ExpectRoundLabels(Qt::Vertical);
+}
+
+// Zooming out stops with the whole view in sight and a twentieth of it to
+// spare at most on either side; then a notch out changes nothing.
+TEST_F(Zoom, ZoomingOutStopsJustBeyondTheWholeView)
+{
+    const QPoint at = At(25, 4.5);
+    for (int notch = 0; notch < 150; ++notch)
+        Wheel(at, -1);
+    const auto x = Range(Qt::Horizontal);
+    const auto y = Range(Qt::Vertical);
+    EXPECT_NEAR(Width(x), 110, 1e-9);
+    EXPECT_NEAR(Width(y), 9 * 1.1, 1e-9);
+    EXPECT_LE(x.first, 0);
+    EXPECT_GE(x.second, 100);
+    Wheel(at, -1);
+    EXPECT_EQ(Range(Qt::Horizontal), x);
+    EXPECT_EQ(Range(Qt::Vertical), y);
 }
 
 TEST_F(Zoom, NoWheelingTurnsTheViewOverOrToNothing)
@@ -320,6 +356,42 @@ TEST_F(Zoom, NoWheelingTurnsTheViewOverOrToNothing)
             EXPECT_LE(width, 100 * 1e6 * (1 + 1e-6));
         ExpectRoundLabels(Qt::Horizontal);
         ExpectRoundLabels(Qt::Vertical);
+    }
+}
+
+// A signal whose sums reach the largest doubles and overflow in places: every
+// step of a pan or a zoom out leaves labels on both axes.
+TEST_F(Zoom, ValuesNearTheLargestDoublesKeepLabelsThroughPanAndZoom)
+{
+    Draw([](TTestForm& form) {
+        form.First->Clear();
+        for (int i = 0; i < 2000; ++i) {
+            const double y = 1.79e308 * std::sin(i * 0.01) + 1e308 * std::sin(i * 0.1);
+            form.First->AddXY(i * 0.001, y, "", clTeeColor);
+        }
+    });
+    auto expectLabels = [this](const char* step) {
+        for (const auto orientation : {Qt::Horizontal, Qt::Vertical}) {
+            EXPECT_GE(Form.QtLabels(orientation).size(), 4u) << step << " " << orientation;
+            EXPECT_TRUE(std::isfinite(Width(Range(orientation)))) << step;
+        }
+    };
+    expectLabels("whole");
+    const QPoint from = View->mapFromScene(Form.QtChart()->plotArea().center());
+    QTest::mousePress(View->viewport(), Qt::RightButton, Qt::NoModifier, from);
+    for (int moved = 1; moved <= 40; ++moved) {
+        for (const QPoint by : {QPoint(0, moved), QPoint(0, -moved)}) {
+            const QPoint to = from + by;
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), View->viewport()->mapToGlobal(QPointF(to)),
+                             Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(View->viewport(), &move);
+            expectLabels("pan");
+        }
+    }
+    QTest::mouseRelease(View->viewport(), Qt::RightButton, Qt::NoModifier, from);
+    for (int notch = 0; notch < 15; ++notch) {
+        Wheel(from + QPoint(0, 100), -1);
+        expectLabels("zoom out");
     }
 }
 
