@@ -2,6 +2,7 @@
 #include "platform/Chart.h"
 
 #include "platform/AxisRange.h"
+#include "platform/Readout.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/RoundStepAxis.h"
 #include "platform/qt/ZoomingChartView.h"
@@ -60,6 +61,19 @@ TChart::TChart(const TControlLayout& layout, QWidget* parent)
     Chart->setBackgroundRoundness(0);
     Chart->setDropShadowEnabled(false);
     Chart->setPlotAreaBackgroundVisible(false);
+    View->SetReadoutSource([this](double x, double xPixel, double yPixel) {
+        // The time under the cursor, then the nearest sample of each line
+        // that has one there, in the line's colour.
+        std::vector<ReadoutLine> lines{{ToQString("X = " + ReadoutNumber(x, xPixel)),
+                                        ToQColor(clWindowText)}};
+        for (const TLineSeries* series : Series) {
+            if (const auto nearest = NearestSample(series->XValues, x)) {
+                lines.push_back({ToQString("Y = " + ReadoutNumber(series->YValues[*nearest], yPixel)),
+                                 ToQColor(series->Colour)});
+            }
+        }
+        return lines;
+    });
 }
 
 void TChart::Add(TLineSeries& series)
@@ -134,4 +148,5 @@ void TChart::Flush()
     for (TLineSeries* series : Series)
         HandOver(*series);
     View->ShowWhole();
+    View->UpdateReadout();
 }

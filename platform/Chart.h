@@ -50,6 +50,9 @@ private:
 // A person zooms into a region by dragging a rectangle with the left button
 // or with the mouse wheel, pans by dragging with the right button, and goes
 // back to the whole view with a right click; new points also go back to it.
+// Over the plot, a readout next to the cursor gives the x under it ("X = ")
+// and the y of each line's nearest sample there ("Y = ", in the line's
+// colour), to the precision of a pixel.
 class TChart : public TControl {
 public:
     TChart(const TControlLayout& layout, QWidget* parent);

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QEvent>
 #include <QFont>
+#include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRectF>
@@ -24,8 +26,13 @@ constexpr double ZoomPerNotch = 1.25;
 ZoomingChartView::ZoomingChartView(QWidget* parent, const QFont& font)
     : QChartView(parent),
       X(std::make_unique<RoundStepAxis>(*chart(), Qt::AlignBottom, font)),
-      Y(std::make_unique<RoundStepAxis>(*chart(), Qt::AlignLeft, font))
+      Y(std::make_unique<RoundStepAxis>(*chart(), Qt::AlignLeft, font)),
+      Readout(new ReadoutBox(font))
 {
+    scene()->addItem(Readout);
+    // Moves without a button pressed reach the view too: they move the
+    // readout.
+    viewport()->setMouseTracking(true);
     setRubberBand(QChartView::RectangleRubberBand);
     // Lines drawn without antialiasing keep their exact colour, pixel for
     // pixel, at every zoom and on every screen scaling, instead of blurring
@@ -41,6 +48,33 @@ void ZoomingChartView::ShowWhole()
     chart()->zoomReset();
     X->ShowWhole();
     Y->ShowWhole();
+}
+
+void ZoomingChartView::UpdateReadout()
+{
+    const QRectF plot = chart()->plotArea();
+    const QPointF inChart = Cursor ? chart()->mapFromScene(mapToScene(*Cursor)) : QPointF();
+    if (!Cursor || !Source || plot.isEmpty() || !plot.contains(inChart)) {
+        Readout->hide();
+        return;
+    }
+    const QPointF at = ValueAt(*Cursor);
+    const AxisRange x = X->View();
+    const AxisRange y = Y->View();
+    // Divided before the scale multiplies them back, so that they stay finite.
+    const double xPixel = X->FromDrawing((x.High - x.Low) / plot.width());
+    const double yPixel = Y->FromDrawing((y.High - y.Low) / plot.height());
+    Readout->ShowAt(Source(X->FromDrawing(at.x()), xPixel, yPixel), mapToScene(*Cursor),
+                    chart()->mapRectToScene(plot));
+}
+
+bool ZoomingChartView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave) {
+        Cursor.reset();
+        UpdateReadout();
+    }
+    return QChartView::viewportEvent(event);
 }
 
 QPointF ZoomingChartView::ValueAt(QPointF at) const
@@ -61,6 +95,7 @@ void ZoomingChartView::wheelEvent(QWheelEvent* event)
     // Accepted even where nothing changes, so that a window that scrolls
     // does not scroll under the chart instead.
     event->accept();
+    Cursor = event->position().toPoint();
     if (units == 0 || plot.isEmpty())
         return;
     // Wheel forward zooms in: the view shrinks about the point under the
@@ -77,6 +112,7 @@ void ZoomingChartView::wheelEvent(QWheelEvent* event)
     const AxisRange y = Y->View();
     X->Zoom(std::clamp(at.x(), x.Low, x.High), factor);
     Y->Zoom(std::clamp(at.y(), y.Low, y.High), factor);
+    UpdateReadout();
 }
 
 void ZoomingChartView::mousePressEvent(QMouseEvent* event)
@@ -93,11 +129,13 @@ void ZoomingChartView::mousePressEvent(QMouseEvent* event)
 
 void ZoomingChartView::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPoint at = event->position().toPoint();
+    Cursor = at;
     if (!RightButtonDown) {
         QChartView::mouseMoveEvent(event);
+        UpdateReadout();
         return;
     }
-    const QPoint at = event->position().toPoint();
     // A hand that trembles during a click does not pan.
     if (!Panning && (at - PressedAt).manhattanLength() < QApplication::startDragDistance()) {
         event->accept();
@@ -110,6 +148,7 @@ void ZoomingChartView::mouseMoveEvent(QMouseEvent* event)
     // The content follows the mouse: the view moves the other way.
     X->Pan(from.x() - to.x());
     Y->Pan(from.y() - to.y());
+    UpdateReadout();
     event->accept();
 }
 
@@ -117,11 +156,13 @@ void ZoomingChartView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::RightButton) {
         QChartView::mouseReleaseEvent(event);
+        UpdateReadout();
         return;
     }
     if (RightButtonDown && !Panning)
         ShowWhole();
     RightButtonDown = false;
     Panning = false;
+    UpdateReadout();
     event->accept();
 }

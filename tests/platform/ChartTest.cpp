@@ -246,6 +246,21 @@ protected:
 
     static double Width(std::pair<double, double> range) { return range.second - range.first; }
 
+    // The mouse moved over the view without a button pressed.
+    void MoveTo(QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), View->viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(View->viewport(), &move);
+    }
+
+    // What one pixel spans on an axis.
+    double Pixel(Qt::Orientation orientation) const
+    {
+        const QRectF plot = Form.QtChart()->plotArea();
+        return Width(Range(orientation)) / (orientation == Qt::Horizontal ? plot.width() : plot.height());
+    }
+
     QChartView* View = nullptr;
     std::pair<double, double> Whole;
 };
@@ -393,6 +408,96 @@ TEST_F(Zoom, ValuesNearTheLargestDoublesKeepLabelsThroughPanAndZoom)
         Wheel(from + QPoint(0, 100), -1);
         expectLabels("zoom out");
     }
+    // The readout gives huge values in scientific notation.
+    MoveTo(from);
+    const std::vector<std::string> texts = Form.ReadoutTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("e+30"), std::string::npos) << texts[1];
+}
+
+// The number in a readout line such as "Y = 3.0", and how many decimals it
+// has.
+double ReadValue(const std::string& line)
+{
+    return std::stod(line.substr(4));
+}
+
+int Decimals(const std::string& line)
+{
+    const std::size_t point = line.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(line.size() - point - 1);
+}
+
+int DecimalsFor(double pixel)
+{
+    return std::max(0, -static_cast<int>(std::floor(std::log10(pixel))));
+}
+
+TEST_F(Zoom, TheReadoutGivesTheTimeAndEachLinesNearestSample)
+{
+    Draw([](TTestForm& form) {
+        for (int i = 0; i <= 100; i += 2)
+            form.Second->AddXY(i, 100 + i, "", clTeeColor);
+    });
+    MoveTo(At(33.2, 4));
+    const std::vector<std::string> texts = Form.ReadoutTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].substr(0, 4), "X = ");
+    EXPECT_NEAR(ReadValue(texts[0]), 33.2, Pixel(Qt::Horizontal));
+    EXPECT_EQ(Decimals(texts[0]), DecimalsFor(Pixel(Qt::Horizontal)));
+    // Sample 33 of the first line; 34 of the second, which has even x only.
+    EXPECT_EQ(texts[1].substr(0, 4), "Y = ");
+    EXPECT_EQ(ReadValue(texts[1]), 3);
+    EXPECT_EQ(Decimals(texts[1]), DecimalsFor(Pixel(Qt::Vertical)));
+    EXPECT_EQ(ReadValue(texts[2]), 134);
+}
+
+TEST_F(Zoom, TheReadoutHasMoreDigitsZoomedIn)
+{
+    const QPoint at = At(33.2, 4);
+    MoveTo(at);
+    const std::vector<std::string> whole = Form.ReadoutTexts();
+    ASSERT_EQ(whole.size(), 2u);
+    Wheel(at, 25);
+    const std::vector<std::string> zoomed = Form.ReadoutTexts();
+    ASSERT_EQ(zoomed.size(), 2u);
+    EXPECT_EQ(Decimals(zoomed[0]), DecimalsFor(Pixel(Qt::Horizontal)));
+    EXPECT_GE(Decimals(zoomed[0]), Decimals(whole[0]) + 2);
+    EXPECT_NEAR(ReadValue(zoomed[0]), ReadValue(whole[0]), Pixel(Qt::Horizontal) * 2 + 0.2);
+    EXPECT_EQ(ReadValue(zoomed[1]), 3);
+}
+
+TEST_F(Zoom, TheReadoutLeavesWithTheCursor)
+{
+    MoveTo(At(50, 4));
+    ASSERT_FALSE(Form.ReadoutTexts().empty());
+    // Over the labels of the value axis, left of the plot.
+    const QRectF plot = Form.QtChart()->plotArea();
+    MoveTo(View->mapFromScene(Form.QtChart()->mapToScene(plot.topLeft() + QPointF(-10, 20))));
+    EXPECT_TRUE(Form.ReadoutTexts().empty());
+    MoveTo(At(50, 4));
+    ASSERT_FALSE(Form.ReadoutTexts().empty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(View->viewport(), &leave);
+    EXPECT_TRUE(Form.ReadoutTexts().empty());
+}
+
+// Zoomed out, the margin beyond the last sample has a time but no sample.
+TEST_F(Zoom, TheReadoutGivesNoValueWhereALineHasNoSamples)
+{
+    Wheel(At(50, 4.5), -1);
+    MoveTo(At(104, 4));
+    const std::vector<std::string> texts = Form.ReadoutTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(ReadValue(texts[0]), 104, Pixel(Qt::Horizontal));
+}
+
+TEST_F(Zoom, TheReadoutFollowsNewPoints)
+{
+    MoveTo(At(40, 4));
+    ASSERT_EQ(Form.ReadoutTexts().size(), 2u);
+    Draw([](TTestForm& form) { form.First->Clear(); });
+    EXPECT_EQ(Form.ReadoutTexts().size(), 1u);
 }
 
 TEST_F(Zoom, ARightDragPansAndARightClickGoesBack)
