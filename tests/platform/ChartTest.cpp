@@ -333,8 +333,8 @@ TEST_F(Zoom, AtTheLimitOfZoomingInANotchChangesNothing)
     ExpectRoundLabels(Qt::Vertical);
 }
 
-// Zooming out stops with the whole view in sight and a twentieth of it to
-// spare at most on either side; then a notch out changes nothing.
+// Zooming out stops at a view a tenth wider than the whole one, which stays
+// in sight; then a notch out changes nothing.
 TEST_F(Zoom, ZoomingOutStopsJustBeyondTheWholeView)
 {
     const QPoint at = At(25, 4.5);
