@@ -14,12 +14,12 @@ class QWidget;
 class TChart;
 
 // Creates a top-level window with every control of its layout. Where the
-// window is smaller than the controls' extent (a chart counted at the least it
-// shrinks to), it scrolls, and every control keeps its designed place. Clicks on a
-// button run the button's handler on this form; what the handler throws is
-// caught there and given to the application object to show, so no exception
-// ever reaches Qt's event loop. When a handler returns, normally or by an
-// exception, the charts draw the points it added.
+// window is smaller than the controls' extent (a chart counted at the least
+// it shrinks to), it scrolls, and every control keeps its designed place.
+// Clicks on a button run the button's handler on this form; what the handler
+// throws is caught there and given to the application object to show, so no
+// exception ever reaches Qt's event loop. When a handler returns, normally or
+// by an exception, the charts draw the points it added.
 class TForm : public TObject {
 public:
     // layout must outlive the form.
