@@ -215,6 +215,19 @@ xdotool mousemove --window "$window" 500 620 mousemove --window "$window" 700 65
 expect_red 07-pan other "$zoomed" "the right-button drag did not pan"
 [ "$(chart 07-pan $navy)" -gt 0 ] || fail "the mode went from the chart when panned"
 
+# Takes screenshots until two in a row are alike: the program has caught up
+# with a burst of gestures (slowly in a sanitizer build).
+settled() { # shot
+    shot "$1"
+    for _ in $(seq 60); do
+        sleep 0.5
+        cp "$shots/$1.png" "$work/before.png"
+        shot "$1"
+        [ "$(compare -metric AE "$work/before.png" "$shots/$1.png" null: 2>&1 || true)" = 0 ] && return 0
+    done
+    fail "$1: the window never settled"
+}
+
 # Off the plot before each comparison with the whole view, which was shot
 # without the readout that the cursor over the plot brings.
 away() { xdotool mousemove --window "$window" 600 150; }
@@ -246,14 +259,7 @@ done
 # in the chart; out as far as it goes, the signal still spans the plot.
 xdotool mousemove --window "$window" 900 500
 for _ in $(seq 70); do xdotool click 4; done
-# Until the program has caught up with the wheel: two shots alike.
-shot 13-zoom-in-limit
-for _ in $(seq 20); do
-    sleep 0.5
-    cp "$shots/13-zoom-in-limit.png" "$work/before.png"
-    shot 13-zoom-in-limit
-    [ "$(compare -metric AE "$work/before.png" "$shots/13-zoom-in-limit.png" null: 2>&1 || true)" = 0 ] && break
-done
+settled 13-zoom-in-limit
 xdotool click 4 click 4
 sleep 1
 shot 14-zoom-in-limit-again
@@ -309,13 +315,18 @@ value_labels() { dark_on_screen "$1" $((origin_x + 48)) $((origin_y + 270)) 55 6
 [ "$(value_labels 20-overflow-slow)" -ge 40 ] || fail "20-overflow-slow: no labels on the value axis"
 xdotool mousemove --window "$window" 600 500 mousedown 3
 xdotool mousemove --window "$window" 600 520 mousemove --window "$window" 600 540 mouseup 3
-sleep 0.5
-shot 21-overflow-pan
+settled 21-overflow-pan
 [ "$(value_labels 21-overflow-pan)" -ge 40 ] || fail "21-overflow-pan: the pan took the labels off the value axis"
 for _ in $(seq 15); do xdotool click 5; done
-sleep 0.5
-shot 21-overflow-zoom-out
+settled 21-overflow-zoom-out
 [ "$(value_labels 21-overflow-zoom-out)" -ge 40 ] || fail "21-overflow-zoom-out: zooming out took the labels off the value axis"
+# Back to the default signal. A line broken into hundreds of stretches by
+# overflows is slow to take down in a sanitizer build; one line is not.
+overflowed=$(chart 21-overflow-zoom-out $red)
+type_into 308 186 "100" # eAmp6 as it was
+type_into 308 210 "500" # eAmp7 as it was
+click 525 68 # Generate
+expect_red 21-default-again other "$overflowed" "Generate did not go back to the default signal"
 
 close_program
 close_display
