@@ -8,9 +8,8 @@ set(EMD_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/emd)
 
 install(TARGETS emd_engine emd_signal EXPORT emdTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES engine/Hht.h engine/Spline.h engine/Ensemble.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/engine)
-install(FILES signal/TestSignal.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/signal)
 install(EXPORT emdTargets NAMESPACE emd:: DESTINATION ${EMD_CONFIG_DIR})
 
 configure_package_config_file(cmake/emdConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/emdConfig.cmake

@@ -12,6 +12,11 @@ if(EMD_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(EMD_THREAD_SANITIZE)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Warnings stay per target so that third-party headers do not drown ours.
 function(emd_target_defaults target)
   target_compile_options(${target} PRIVATE
@@ -33,3 +38,28 @@ endfunction()
 function(emd_numeric_target target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
+
+# A library's public headers, declared with the library. A program that links
+# it (installed, or added with add_subdirectory) sees these alone, under the
+# same names ("engine/Hht.h"): they are copied into a folder of their own in
+# the build tree, since the source tree also holds the private headers and
+# the tests. The library's own sources find every header in the source tree.
+function(emd_public_headers target)
+  set(base ${PROJECT_BINARY_DIR}/public-headers)
+  set(copies)
+  foreach(header IN LISTS ARGN)
+    configure_file(${PROJECT_SOURCE_DIR}/${header} ${base}/${header} COPYONLY)
+    list(APPEND copies ${base}/${header})
+  endforeach()
+  target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${base} FILES ${copies})
+endfunction()
+
+# The engine's private headers (the sifting kernels and their two-lane
+# arithmetic) for the engine itself and for the tests that check the kernels,
+# with the choice of lane implementation that every user of those headers
+# must share.
+add_library(emd_engine_internals INTERFACE)
+target_include_directories(emd_engine_internals BEFORE INTERFACE ${PROJECT_SOURCE_DIR})
+if(EMD_PLAIN_LANES)
+  target_compile_definitions(emd_engine_internals INTERFACE EMD_PLAIN_LANES)
+endif()

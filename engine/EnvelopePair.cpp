@@ -20,21 +20,18 @@
 //     the divider's throughput rather than the chains' latency sets the pace;
 //   - the envelopes are evaluated sample by sample, both at once, and used at
 //     once for the mean, instead of being written out and read back.
-// The two-lane operations are SSE2, which every x86-64 processor has; each
-// lane is the same correctly rounded operation as its scalar form.
+// The two-lane operations are those of F64x2.h; each lane is the same
+// correctly rounded operation as its scalar form.
 #include "engine/EnvelopePair.h"
 
-#include <emmintrin.h>
+#include "engine/F64x2.h"
+#include "engine/SiftRules.h"
 
 #include <algorithm>
 #include <cstddef>
 
+namespace emd::detail {
 namespace {
-
-const double kOneThird = 1.0 / 3.0;
-const double kOneSixth = 1.0 / 6.0;
-// The diagonal of every row of the system.
-const double kDiagonal = 2.0;
 
 // The knot list's intervals, which the list measured as it was filled.
 void TakeIntervals(const KnotList& knots, SplineFit& f)
@@ -61,67 +58,62 @@ inline double RightHandSide(const SplineFit& f, int r)
     return 6.0 * ((f.slope[r + 1] - f.slope[r]) / (Width(f, r + 1) + Width(f, r)));
 }
 
+// A row comes in two halves so that the rows of two systems can share the
+// division of their right-hand sides: widths are (hk[r], hk[r+1]), and the
+// sum of both lanes is the row's width w in each.
+inline F64x2 RowWidths(const SplineFit& f, int r)
+{
+    return Load(f.xk + r + 1) - Load(f.xk + r);
+}
+
+inline F64x2 RowWidth(F64x2 widths)
+{
+    return widths + Swap(widths);
+}
+
 // Thomas elimination with the super-diagonal kept negated, so that back
 // substitution reads c[r] = cp[r]*c[r+1] + dp[r]:
 //   den = mu[r]*cp[r-1] + 2;  cp[r] = -lambda[r] / den;
 //   dp[r] = (rhs[r] - mu[r]*dp[r-1]) / den.
 // Each row is built as it is eliminated: the elimination waits on a chain of
 // dependent divisions, and the row's own divisions fill that wait. previous
-// holds (cp[r-1], dp[r-1]); the result is (cp[r], dp[r]), 0 < r < m-3.
-// The row comes in two halves so that the rows of two systems can share the
-// division of their right-hand sides: widths are (hk[r], hk[r+1]), and the
-// sum of both lanes is the row's width w in each.
-inline __m128d RowWidths(const SplineFit& f, int r)
+// holds (cp[r-1], dp[r-1]); the result is (cp[r], dp[r]), 0 < r < m-3. The
+// row's second divided difference times 6 is rhs; the rest of the row follows
+// from its widths.
+inline F64x2 EliminateRow(F64x2 widths, F64x2 width, double rhs, F64x2 previous)
 {
-    return _mm_sub_pd(_mm_loadu_pd(f.xk + r + 1), _mm_loadu_pd(f.xk + r));
+    const F64x2 muLambda = widths / width;
+    const F64x2 products = Lows(muLambda, muLambda) * previous; // (mu*cp[r-1], mu*dp[r-1])
+    const double den = Low(products) + kDiagonal;
+    return Pair(-High(muLambda), rhs - High(products)) / Splat(den);
 }
 
-inline __m128d RowWidth(__m128d widths)
+inline F64x2 EliminateRow(const SplineFit& f, int r, F64x2 previous)
 {
-    return _mm_add_pd(widths, _mm_shuffle_pd(widths, widths, 1));
-}
-
-// The row's second divided difference times 6 is rhs; the rest of the row
-// follows from its widths.
-inline __m128d EliminateRow(__m128d widths, __m128d width, double rhs, __m128d previous)
-{
-    const __m128d muLambda = _mm_div_pd(widths, width);
-    const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(muLambda, muLambda), previous);
-    const __m128d den = _mm_add_sd(products, _mm_set_sd(kDiagonal));
-    // (-lambda - 0, rhs - mu*dp): subtracting +0 leaves -lambda as it is.
-    const __m128d highLane = _mm_castsi128_pd(_mm_set_epi64x(-1, 0));
-    const __m128d negatedLambda = _mm_xor_pd(_mm_unpackhi_pd(muLambda, muLambda), _mm_set_sd(-0.0));
-    const __m128d numerators = _mm_sub_pd(_mm_unpacklo_pd(negatedLambda, _mm_set_sd(rhs)),
-                                          _mm_and_pd(products, highLane));
-    return _mm_div_pd(numerators, _mm_unpacklo_pd(den, den));
-}
-
-inline __m128d EliminateRow(const SplineFit& f, int r, __m128d previous)
-{
-    const __m128d widths = RowWidths(f, r);
+    const F64x2 widths = RowWidths(f, r);
     return EliminateRow(widths, RowWidth(widths), RightHandSide(f, r), previous);
 }
 
 // Row r of both systems: one two-lane division gives both right-hand sides.
-inline void EliminateRows(const SplineFit& u, const SplineFit& l, int r, __m128d& rowU, __m128d& rowL)
+inline void EliminateRows(const SplineFit& u, const SplineFit& l, int r, F64x2& rowU, F64x2& rowL)
 {
-    const __m128d widthsU = RowWidths(u, r);
-    const __m128d widthsL = RowWidths(l, r);
-    const __m128d widthU = RowWidth(widthsU);
-    const __m128d widthL = RowWidth(widthsL);
-    const __m128d slopesU = _mm_loadu_pd(u.slope + r);
-    const __m128d slopesL = _mm_loadu_pd(l.slope + r);
+    const F64x2 widthsU = RowWidths(u, r);
+    const F64x2 widthsL = RowWidths(l, r);
+    const F64x2 widthU = RowWidth(widthsU);
+    const F64x2 widthL = RowWidth(widthsL);
+    const F64x2 slopesU = Load(u.slope + r);
+    const F64x2 slopesL = Load(l.slope + r);
     // (slope[r+1] - slope[r]) of each system, upper in the low lane.
-    const __m128d rises = _mm_sub_pd(_mm_unpackhi_pd(slopesU, slopesL), _mm_unpacklo_pd(slopesU, slopesL));
-    const __m128d rhs = _mm_mul_pd(_mm_set1_pd(6.0), _mm_div_pd(rises, _mm_unpacklo_pd(widthU, widthL)));
-    rowU = EliminateRow(widthsU, widthU, _mm_cvtsd_f64(rhs), rowU);
-    rowL = EliminateRow(widthsL, widthL, _mm_cvtsd_f64(_mm_unpackhi_pd(rhs, rhs)), rowL);
+    const F64x2 rises = Highs(slopesU, slopesL) - Lows(slopesU, slopesL);
+    const F64x2 rhs = Splat(6.0) * (rises / Lows(widthU, widthL));
+    rowU = EliminateRow(widthsU, widthU, Low(rhs), rowU);
+    rowL = EliminateRow(widthsL, widthL, High(rhs), rowL);
 }
 
-__m128d EliminateFirstRow(const SplineFit& f)
+F64x2 EliminateFirstRow(const SplineFit& f)
 {
     const double lambda = Width(f, 1) / (Width(f, 0) + Width(f, 1));
-    return _mm_div_pd(_mm_set_pd(RightHandSide(f, 0), -lambda), _mm_set1_pd(kDiagonal));
+    return Pair(-lambda, RightHandSide(f, 0)) / Splat(kDiagonal);
 }
 
 // The last row has no super-diagonal; solving it starts the back substitution.
@@ -180,54 +172,63 @@ inline void SubstituteBack(SplineFit& u, int ru, double& nextU, SplineFit& l, in
     l.c[rl] = cl;
     const int ku = ru + 1;
     const int kl = rl + 1;
-    const __m128d right = _mm_set_pd(nextL, nextU);
-    const __m128d left = _mm_set_pd(cl, cu);
-    const __m128d hk = _mm_set_pd(Width(l, kl), Width(u, ku));
-    const __m128d d = _mm_div_pd(_mm_sub_pd(right, left), hk);
-    __m128d sum = _mm_mul_pd(_mm_mul_pd(right, hk), _mm_set1_pd(kOneThird));
-    sum = _mm_add_pd(sum, _mm_mul_pd(_mm_mul_pd(left, hk), _mm_set1_pd(kOneSixth)));
-    sum = _mm_add_pd(sum, _mm_set_pd(l.slope[kl], u.slope[ku]));
-    _mm_storel_pd(u.d + ku, d);
-    _mm_storeh_pd(l.d + kl, d);
-    _mm_storel_pd(u.b + ku, sum);
-    _mm_storeh_pd(l.b + kl, sum);
+    const F64x2 right = Pair(nextU, nextL);
+    const F64x2 left = Pair(cu, cl);
+    const F64x2 hk = Pair(Width(u, ku), Width(l, kl));
+    const F64x2 d = (right - left) / hk;
+    F64x2 sum = (right * hk) * Splat(kOneThird);
+    sum = sum + (left * hk) * Splat(kOneSixth);
+    sum = sum + Pair(u.slope[ku], l.slope[kl]);
+    u.d[ku] = Low(d);
+    l.d[kl] = High(d);
+    u.b[ku] = Low(sum);
+    l.b[kl] = High(sum);
     nextU = cu;
     nextL = cl;
 }
 
-// Second derivatives at the interior knots of both splines (nothing to solve
-// for a spline of two knots), and the coefficients of every interval.
-void SolveSystems(SplineFit& u, SplineFit& l)
+// Forward elimination of both systems, row by row side by side while both
+// have rows left; each eliminated row r is kept in cpdp as (cp[r], dp[r]).
+// The last row, which has no super-diagonal, is left to back substitution.
+void EliminateBoth(SplineFit& u, SplineFit& l)
 {
-    u.c[u.m - 2] = 0.0; // natural end
-    l.c[l.m - 2] = 0.0;
     const int lastU = u.m - 3;
     const int lastL = l.m - 3;
-    __m128d rowU = _mm_setzero_pd();
-    __m128d rowL = _mm_setzero_pd();
+    F64x2 rowU = Splat(0.0);
+    F64x2 rowL = Splat(0.0);
     if (lastU >= 0) {
         rowU = EliminateFirstRow(u);
-        _mm_storeu_pd(u.cpdp, rowU);
+        Store(u.cpdp, rowU);
     }
     if (lastL >= 0) {
         rowL = EliminateFirstRow(l);
-        _mm_storeu_pd(l.cpdp, rowL);
+        Store(l.cpdp, rowL);
     }
     const int both = std::min(lastU, lastL);
     int r = 1;
     for (; r < both; ++r) {
         EliminateRows(u, l, r, rowU, rowL);
-        _mm_storeu_pd(u.cpdp + 2 * r, rowU);
-        _mm_storeu_pd(l.cpdp + 2 * r, rowL);
+        Store(u.cpdp + 2 * r, rowU);
+        Store(l.cpdp + 2 * r, rowL);
     }
     for (int ru = r; ru < lastU; ++ru) {
         rowU = EliminateRow(u, ru, rowU);
-        _mm_storeu_pd(u.cpdp + 2 * ru, rowU);
+        Store(u.cpdp + 2 * ru, rowU);
     }
     for (int rl = r; rl < lastL; ++rl) {
         rowL = EliminateRow(l, rl, rowL);
-        _mm_storeu_pd(l.cpdp + 2 * rl, rowL);
+        Store(l.cpdp + 2 * rl, rowL);
     }
+}
+
+// Solves each last row, then substitutes back from it down to row 0, both
+// chains side by side, completing every interval's coefficients on the way.
+void SubstituteBackBoth(SplineFit& u, SplineFit& l)
+{
+    u.c[u.m - 2] = 0.0; // natural end
+    l.c[l.m - 2] = 0.0;
+    const int lastU = u.m - 3;
+    const int lastL = l.m - 3;
     if (lastU >= 0) {
         SolveLastRow(u);
         ComputeInterval(u, lastU + 1);
@@ -236,8 +237,6 @@ void SolveSystems(SplineFit& u, SplineFit& l)
         SolveLastRow(l);
         ComputeInterval(l, lastL + 1);
     }
-
-    // Back substitution from each last row down, both chains side by side.
     int ru = lastU - 1;
     int rl = lastL - 1;
     double nextU = ru >= 0 ? u.c[ru + 1] : 0.0;
@@ -273,19 +272,14 @@ struct Cubics {
     }
 
     // At for two neighbouring samples, in intervals k0 and k1.
-    __m128d At(int k0, int k1, __m128d x) const
+    F64x2 At(int k0, int k1, F64x2 x) const
     {
-        const __m128d t = _mm_sub_pd(x, Pair(xr, k0, k1));
-        __m128d s = Pair(a, k0, k1);
-        s = _mm_add_pd(s, _mm_mul_pd(t, Pair(b, k0, k1)));
-        s = _mm_add_pd(s, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, Pair(c, k0, k1)), t), _mm_set1_pd(0.5)));
-        const __m128d cube = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, Pair(d, k0, k1)), t), t);
-        return _mm_add_pd(s, _mm_mul_pd(cube, _mm_set1_pd(kOneSixth)));
-    }
-
-    static __m128d Pair(const double* values, int first, int second)
-    {
-        return _mm_loadh_pd(_mm_load_sd(values + first), values + second);
+        const F64x2 t = x - Gather(xr, k0, k1);
+        F64x2 s = Gather(a, k0, k1);
+        s = s + t * Gather(b, k0, k1);
+        s = s + ((t * Gather(c, k0, k1)) * t) * Splat(0.5);
+        const F64x2 cube = ((t * Gather(d, k0, k1)) * t) * t;
+        return s + cube * Splat(kOneSixth);
     }
 
     const double* xr;
@@ -326,7 +320,8 @@ void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upp
 {
     TakeIntervals(maxima, upper);
     TakeIntervals(minima, lower);
-    SolveSystems(upper, lower);
+    EliminateBoth(upper, lower);
+    SubstituteBackBoth(upper, lower);
 }
 
 namespace {
@@ -337,7 +332,7 @@ namespace {
 class MeanSubtraction {
 public:
     MeanSubtraction(double* h, double* upperOut, double* lowerOut)
-        : h_(h), upperOut_(upperOut), lowerOut_(lowerOut), energies_(_mm_setzero_pd())
+        : h_(h), upperOut_(upperOut), lowerOut_(lowerOut), energies_(Splat(0.0))
     {
     }
 
@@ -347,57 +342,53 @@ public:
         lowerOut_[i] = l;
         const double mean = (u + l) * 0.5;
         const double hi = h_[i];
-        energies_ = _mm_add_pd(energies_, _mm_set_pd(hi * hi, mean * mean));
+        energies_ = energies_ + Pair(mean * mean, hi * hi);
         h_[i] = hi - mean;
     }
 
-    void TakePair(int i, __m128d u, __m128d l)
+    void TakePair(int i, F64x2 u, F64x2 l)
     {
-        _mm_storeu_pd(upperOut_ + i, u);
-        _mm_storeu_pd(lowerOut_ + i, l);
-        const __m128d mean = _mm_mul_pd(_mm_add_pd(u, l), _mm_set1_pd(0.5));
-        const __m128d hi = _mm_loadu_pd(h_ + i);
-        const __m128d meanSquares = _mm_mul_pd(mean, mean);
-        const __m128d componentSquares = _mm_mul_pd(hi, hi);
-        energies_ = _mm_add_pd(energies_, _mm_unpacklo_pd(meanSquares, componentSquares));
-        energies_ = _mm_add_pd(energies_, _mm_unpackhi_pd(meanSquares, componentSquares));
-        _mm_storeu_pd(h_ + i, _mm_sub_pd(hi, mean));
+        Store(upperOut_ + i, u);
+        Store(lowerOut_ + i, l);
+        const F64x2 mean = (u + l) * Splat(0.5);
+        const F64x2 hi = Load(h_ + i);
+        const F64x2 meanSquares = mean * mean;
+        const F64x2 componentSquares = hi * hi;
+        energies_ = energies_ + Lows(meanSquares, componentSquares);
+        energies_ = energies_ + Highs(meanSquares, componentSquares);
+        Store(h_ + i, hi - mean);
     }
 
     PassEnergy Energy() const
     {
-        PassEnergy e;
-        _mm_storel_pd(&e.mean, energies_);
-        _mm_storeh_pd(&e.component, energies_);
-        return e;
+        return {Low(energies_), High(energies_)};
     }
 
 private:
     double* h_;
     double* upperOut_;
     double* lowerOut_;
-    __m128d energies_;
+    F64x2 energies_; // (mean energy, component energy)
 };
 
 // One interval's cubic with its coefficients held in registers, for a run of
 // samples that all lie in it; the same operations as Cubics::At.
 struct HeldCubic {
     HeldCubic(const Cubics& f, int k)
-        : xr(_mm_set1_pd(f.xr[k])), a(_mm_set1_pd(f.a[k])), b(_mm_set1_pd(f.b[k])),
-          c(_mm_set1_pd(f.c[k])), d(_mm_set1_pd(f.d[k]))
+        : xr(Splat(f.xr[k])), a(Splat(f.a[k])), b(Splat(f.b[k])), c(Splat(f.c[k])), d(Splat(f.d[k]))
     {
     }
 
-    __m128d At(__m128d x) const
+    F64x2 At(F64x2 x) const
     {
-        const __m128d t = _mm_sub_pd(x, xr);
-        __m128d s = _mm_add_pd(a, _mm_mul_pd(t, b));
-        s = _mm_add_pd(s, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, c), t), _mm_set1_pd(0.5)));
-        const __m128d cube = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(t, d), t), t);
-        return _mm_add_pd(s, _mm_mul_pd(cube, _mm_set1_pd(kOneSixth)));
+        const F64x2 t = x - xr;
+        F64x2 s = a + t * b;
+        s = s + ((t * c) * t) * Splat(0.5);
+        const F64x2 cube = ((t * d) * t) * t;
+        return s + cube * Splat(kOneSixth);
     }
 
-    __m128d xr, a, b, c, d;
+    F64x2 xr, a, b, c, d;
 };
 
 // Dense knots: most intervals hold one to three samples. Each sample finds
@@ -420,7 +411,7 @@ void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cub
         for (; i + 1 <= lastSecond; i += 2) {
             const int ku1 = ku + static_cast<int>(upRun & 1u);
             const int kl1 = kl + static_cast<int>(lowRun & 1u);
-            const __m128d xi = _mm_loadu_pd(x + i);
+            const F64x2 xi = Load(x + i);
             pass.TakePair(i, up.At(ku, ku1, xi), low.At(kl, kl1, xi));
             ku = ku1 + static_cast<int>((upRun >> 1) & 1u);
             kl = kl1 + static_cast<int>((lowRun >> 1) & 1u);
@@ -446,7 +437,7 @@ void SubtractMeanSparse(const double* x, int n, const KnotList& maxima, const Cu
         const HeldCubic u(up, ku);
         const HeldCubic l(low, kl);
         for (; i + 1 <= last; i += 2) {
-            const __m128d xi = _mm_loadu_pd(x + i);
+            const F64x2 xi = Load(x + i);
             pass.TakePair(i, u.At(xi), l.At(xi));
         }
         if (i == last) {
@@ -479,3 +470,5 @@ PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const Sp
     pass.Take(n - 1, h[n - 1], h[n - 1]);
     return pass.Energy();
 }
+
+} // namespace emd::detail

@@ -1,10 +1,15 @@
 // The upper and lower envelopes of one sifting pass, drawn together and
-// subtracted from the component in one walk over its samples.
+// subtracted from the component in one walk over its samples. Private to the
+// engine: the fast form of two SPLINEs and the mean of HHT's sifting pass,
+// which a change to either must keep in step with the other
+// (tests/engine/SiftKernelTest compares them).
 #pragma once
 
 #include "engine/KnotScan.h"
 
 #include <memory>
+
+namespace emd::detail {
 
 // The natural cubic spline through one knot list, with every value rounded as
 // SPLINE's five steps round it (see Spline.h), kept per knot rather than per
@@ -43,3 +48,5 @@ void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upp
 PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
                         const KnotList& minima, const SplineFit& lower, double* h, double* upperOut,
                         double* lowerOut);
+
+} // namespace emd::detail

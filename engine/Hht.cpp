@@ -1,19 +1,20 @@
 // Empirical mode decomposition by sifting.
 #include "engine/Hht.h"
 
-#include "engine/EnvelopePair.h"
-#include "engine/KnotScan.h"
+#include "engine/SiftPass.h"
+#include "engine/SiftRules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
+
+using emd::detail::FirstStepFlat;
+using emd::detail::NearlyFlat;
+using emd::detail::PassEnergy;
 
 namespace {
 
 const int kModesCapacity = 100;
 const int kSiftPassLimit = 100;
-// Steps smaller than this count as flat when a knot is placed in a plateau.
-const double kFlatStep = 1e-20;
 
 // +1 for a rising step, -1 otherwise: a zero or undefined (NaN) difference
 // counts as falling.
@@ -52,42 +53,6 @@ void Free(T*& p)
 
 } // namespace
 
-struct SiftWorkspace {
-    explicit SiftWorkspace(int n)
-        : samples(n), maxima(n), minima(n), upper(n / 2 + 2), lower(n / 2 + 2)
-    {
-    }
-
-    int samples; // the longest component it has room for
-    KnotList maxima;
-    KnotList minima;
-    SplineFit upper;
-    SplineFit lower;
-};
-
-namespace {
-
-// Like the spline's work block, a workspace is large, and freeing it at the end
-// of every decomposition makes the allocator hand the memory back to the
-// system, only to fault it in again for the next one. So the last workspace
-// released is kept for the next decomposition of the same thread.
-thread_local std::unique_ptr<SiftWorkspace> tSpareWorkspace;
-
-std::unique_ptr<SiftWorkspace> TakeWorkspace(int n)
-{
-    if (tSpareWorkspace && tSpareWorkspace->samples >= n)
-        return std::move(tSpareWorkspace);
-    return std::make_unique<SiftWorkspace>(n);
-}
-
-void ReturnWorkspace(std::unique_ptr<SiftWorkspace> workspace)
-{
-    if (!tSpareWorkspace || workspace->samples >= tSpareWorkspace->samples)
-        tSpareWorkspace = std::move(workspace);
-}
-
-} // namespace
-
 HHT::HHT(int n, double* x, double* y, int minExtrema, double threshold)
     : N(n), X(x), Y(y), ModesQty(0),
       Residue(nullptr), Modes(nullptr), H(nullptr), Upper(nullptr), Lower(nullptr),
@@ -101,7 +66,7 @@ HHT::HHT(int n, double* x, double* y, int minExtrema, double threshold)
         Lower = NewArray<double>(N);
         KnotIdx = NewZeroedArray<int>(N); // no search yet: no knots, then zeros
         Modes = NewZeroedArray<double*>(MaxModes);
-        Work = TakeWorkspace(N);
+        Work = emd::detail::TakeWorkspace(N);
     } catch (...) {
         Release();
         throw;
@@ -126,7 +91,7 @@ void HHT::Release()
     }
     Free(Modes);
     if (Work)
-        ReturnWorkspace(std::move(Work));
+        emd::detail::ReturnWorkspace(std::move(Work));
 }
 
 // The residue is brought up to date (and its reversals counted) once more after
@@ -180,10 +145,7 @@ bool HHT::SiftPass()
 {
     PassEnergy energy{0.0, 0.0};
     if (N >= 3) {
-        ScanKnots(X, H, N, Work->maxima, Work->minima);
-        FitEnvelopes(Work->maxima, Work->minima, Work->upper, Work->lower);
-        energy = SubtractMean(X, N, Work->maxima, Work->upper, Work->minima, Work->lower, H, Upper,
-                              Lower);
+        energy = emd::detail::SiftPass(X, N, *Work, H, Upper, Lower);
     } else {
         // Too few samples for knots: each envelope is the component itself.
         for (int i = 0; i < N; ++i) {
@@ -204,7 +166,7 @@ void HHT::KeepLastKnots()
 {
     KnotsQty = 0;
     if (N >= 3) {
-        const KnotList& minima = Work->minima;
+        const emd::detail::KnotList& minima = Work->minima;
         KnotsQty = minima.count;
         std::copy(minima.index.get(), minima.index.get() + minima.count, KnotIdx);
     }
@@ -243,12 +205,11 @@ int HHT::FindExtrema(double* v, int kind)
     int k = 1; // KnotIdx[0] is sample 0
     int lastKnot = 0;
     int previous = SlopeSign(v[1] - v[0]);
-    // The first step is flat only if exactly equal (or incomparable).
-    int flat = (v[1] < v[0] || v[1] > v[0]) ? 0 : 1;
+    int flat = FirstStepFlat(v[0], v[1]) ? 1 : 0;
     for (int j = 1; j <= N - 2; ++j) {
         const double d = v[j + 1] - v[j];
         const int s = SlopeSign(d);
-        flat = std::fabs(d) >= kFlatStep ? 0 : flat + 1;
+        flat = NearlyFlat(d) ? flat + 1 : 0;
         // A reversal away from `kind` ends an extremum of that kind at j.
         const int knot = j - flat / 2;
         const bool isKnot = (s != previous) & (s != kind) & (knot > lastKnot);

@@ -5,10 +5,19 @@
 #include <memory>
 
 class SPLINE;
+namespace emd::detail {
 struct SiftWorkspace;
+}
 
 // Usage: construct, call Decompose once, then read ModesQty and Modes[k]
 // (0 <= k < ModesQty) as often as needed, and destroy.
+//
+// Decompose sifts with a fast pass of the engine's own (both extremum
+// searches in one scan, both envelopes fitted and subtracted together). Its
+// values are, bit for bit, those of the plain forms published here and in
+// Spline.h: FindExtrema for the knots, then SPLINE's five steps for each
+// envelope, then the mean. A change to the rules of one is made in both; the
+// engine's tests compare the two pass by pass.
 //
 // X and Y are borrowed: the object never writes or frees them, and the caller
 // keeps them alive and unchanged for the object's whole life. Modes, the
@@ -76,5 +85,5 @@ private:
     void KeepLastKnots();
 
     // Knot lists and spline coefficients reused by every pass.
-    std::unique_ptr<SiftWorkspace> Work;
+    std::unique_ptr<emd::detail::SiftWorkspace> Work;
 };

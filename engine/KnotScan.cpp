@@ -8,19 +8,18 @@
 // from the slope signs alone, independently from step to step. The samples are
 // taken 64 steps at a time: a block without nearly flat steps is done with bit
 // operations on its sign mask, any other block by the exact step-by-step rule.
-// The masks of whole blocks are taken two steps at a time with SSE2, which
-// every x86-64 processor has.
+// The masks of whole blocks are taken two steps at a time.
 #include "engine/KnotScan.h"
 
-#include <emmintrin.h>
+#include "engine/F64x2.h"
+#include "engine/SiftRules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
+namespace emd::detail {
 namespace {
 
-const double kFlatStep = 1e-20;
 const int kBlock = 64;
 
 // What the step-by-step rule carries from one step to the next.
@@ -79,7 +78,7 @@ void AppendBits(KnotList& list, Samples s, int base, std::uint64_t bits)
 {
     list.interior[static_cast<std::size_t>(base) / kBlock] |= bits;
     while (bits != 0) {
-        AddKnot(list, s, base + __builtin_ctzll(bits));
+        AddKnot(list, s, base + CountTrailingZeros(bits));
         bits &= bits - 1;
     }
 }
@@ -93,7 +92,7 @@ void ScanStepByStep(Samples s, int first, int last, ScanState& state, KnotList& 
     for (int j = first; j < last; ++j) {
         const double d = v[j + 1] - v[j];
         const bool rising = d > 0.0;
-        state.flat = std::fabs(d) >= kFlatStep ? 0 : state.flat + 1;
+        state.flat = NearlyFlat(d) ? state.flat + 1 : 0;
         if (rising != state.rising) {
             KnotList& list = rising ? minima : maxima;
             const int knot = j - state.flat / 2;
@@ -108,16 +107,15 @@ void ScanStepByStep(Samples s, int first, int last, ScanState& state, KnotList& 
 // difference undefined). For the 64 steps of a whole block.
 void MaskBlock(const double* v, int base, std::uint64_t& rising, std::uint64_t& flat)
 {
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d signBit = _mm_set1_pd(-0.0);
-    const __m128d flatStep = _mm_set1_pd(kFlatStep);
+    const F64x2 zero = Splat(0.0);
+    const F64x2 flatStep = Splat(kFlatStep);
     rising = 0;
     flat = 0;
     for (int t = 0; t < kBlock; t += 2) {
-        const __m128d d = _mm_sub_pd(_mm_loadu_pd(v + base + t + 1), _mm_loadu_pd(v + base + t));
-        const __m128d magnitude = _mm_andnot_pd(signBit, d);
-        rising |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpgt_pd(d, zero))) << t;
-        flat |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpnge_pd(magnitude, flatStep))) << t;
+        const F64x2 d = Load(v + base + t + 1) - Load(v + base + t);
+        rising |= static_cast<std::uint64_t>(GreaterMask(d, zero)) << t;
+        // NearlyFlat, two steps at a time.
+        flat |= static_cast<std::uint64_t>(NotGreaterEqualMask(Abs(d), flatStep)) << t;
     }
 }
 
@@ -130,20 +128,15 @@ void MaskPartialBlock(const double* v, int base, int first, int last, std::uint6
     for (int j = first; j < last; ++j) {
         const double d = v[j + 1] - v[j];
         rising |= static_cast<std::uint64_t>(d > 0.0) << (j - base);
-        flat |= static_cast<std::uint64_t>(!(std::fabs(d) >= kFlatStep)) << (j - base);
+        flat |= static_cast<std::uint64_t>(NearlyFlat(d)) << (j - base);
     }
 }
 
 } // namespace
 
-// Between two knots of one kind the slope turns the other way at least once,
-// so a list holds at most half of the n-2 interior samples, rounded up, and
-// the two ends.
 KnotList::KnotList(int n)
-    : index(new int[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
-      xk(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
-      yk(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
-      slope(new double[static_cast<std::size_t>(std::max(n, 0)) / 2 + 2]),
+    : index(new int[KnotCapacity(n)]), xk(new double[KnotCapacity(n)]),
+      yk(new double[KnotCapacity(n)]), slope(new double[KnotCapacity(n)]),
       interior(new std::uint64_t[Words(n)])
 {
 }
@@ -153,9 +146,7 @@ void ScanKnots(const double* x, const double* v, int n, KnotList& maxima, KnotLi
     const Samples s{x, v};
     Reset(maxima, s, n);
     Reset(minima, s, n);
-    // The first step counts as flat only when its samples are exactly equal
-    // (or incomparable).
-    ScanState state{v[1] - v[0] > 0.0, (v[1] < v[0] || v[1] > v[0]) ? 0 : 1};
+    ScanState state{v[1] - v[0] > 0.0, FirstStepFlat(v[0], v[1]) ? 1 : 0};
 
     // Steps j = 1 to n-2, in blocks aligned on the bit words.
     for (int base = 0; base < n - 1; base += kBlock) {
@@ -183,3 +174,5 @@ void ScanKnots(const double* x, const double* v, int n, KnotList& maxima, KnotLi
     AddKnot(maxima, s, n - 1);
     AddKnot(minima, s, n - 1);
 }
+
+} // namespace emd::detail

@@ -1,9 +1,13 @@
 // The maxima and the minima of a sampled component, found in one walk over its
-// slopes: the knot lists of its upper and lower envelopes.
+// slopes: the knot lists of its upper and lower envelopes. Private to the
+// engine: the fast form of HHT::FindExtrema, which a change to either must
+// keep in step with the other (tests/engine/SiftKernelTest compares them).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+
+namespace emd::detail {
 
 // One knot list with a bit per sample, so that a walk over the samples can
 // tell which interval each sample falls in without searching, and with each
@@ -25,3 +29,5 @@ struct KnotList {
 // list framed by the end samples 0 and n-1, by the rules of HHT::FindExtrema.
 // Needs n >= 3, and lists with room for n samples.
 void ScanKnots(const double* x, const double* v, int n, KnotList& maxima, KnotList& minima);
+
+} // namespace emd::detail

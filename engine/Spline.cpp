@@ -2,25 +2,29 @@
 // derivatives at the interior knots, then one cubic per interval.
 #include "engine/Spline.h"
 
+#include "engine/SiftRules.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 
-namespace {
+using emd::detail::kDiagonal;
+using emd::detail::kOneSixth;
+using emd::detail::kOneThird;
 
-const double kOneThird = 1.0 / 3.0;
-const double kOneSixth = 1.0 / 6.0;
+namespace {
 
 std::size_t Length(int length)
 {
     return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
-// Every envelope of a decomposition needs a block of about the same size. On
-// long signals the block is large enough that the allocator maps it fresh from
-// the system and unmaps it again for each envelope, and the page faults cost
-// more than the spline itself. So the largest block released so far is kept
-// for the next spline of the same thread.
+// A program that draws many envelopes of one signal, one SPLINE after another,
+// needs a block of about the same size for each. On long signals the block is
+// large enough that the allocator maps it fresh from the system and unmaps it
+// again for each envelope, and the page faults cost more than the spline
+// itself. So the largest block released so far is kept for the next spline of
+// the same thread.
 thread_local std::unique_ptr<double[]> tSpareBlock;
 thread_local std::size_t tSpareCapacity = 0;
 
@@ -118,20 +122,18 @@ double SPLINE::SecondDivDiff(int r)
 //   Mu[r]*C[r-1] + Diag[r]*C[r] + Lambda[r]*C[r+1] = Rhs[r],
 // the second derivatives at the end knots being zero (natural spline).
 //
-// The system is solved by Thomas elimination with the super-diagonal kept
-// negated, so that back substitution reads C[r] = Cp[r]*C[r+1] + Dp[r].
-// Each row is eliminated as soon as it is built: the elimination is a chain of
-// dependent divisions, and building the next row in the same loop keeps the
-// divider busy while the chain waits. The values are those of building every
-// row first and eliminating afterwards, as the step-by-step decomposition in
-// tests/reference does; the agreement test holds the engine to it.
+// Each row is eliminated as soon as it is built (see SolveSystem for the
+// elimination): the elimination is a chain of dependent divisions, and
+// building the next row in the same loop keeps the divider busy while the
+// chain waits. Every value is that of building all rows first and eliminating
+// afterwards, since no operation's operands change.
 void SPLINE::BuildSystem()
 {
     if (M < 3)
         return;
     const int last = M - 3;
 
-    Diag[0] = 2.0;
+    Diag[0] = kDiagonal;
     Lambda[0] = Hk[1] / (Hk[0] + Hk[1]);
     Rhs[0] = 6.0 * SecondDivDiff(0);
     Cp[0] = -Lambda[0] / Diag[0];
@@ -140,7 +142,7 @@ void SPLINE::BuildSystem()
     for (int r = 1; r < last; ++r) {
         const double width = Hk[r] + Hk[r + 1];
         Mu[r] = Hk[r] / width;
-        Diag[r] = 2.0;
+        Diag[r] = kDiagonal;
         Lambda[r] = Hk[r + 1] / width;
         Rhs[r] = 6.0 * SecondDivDiff(r);
 
@@ -150,12 +152,16 @@ void SPLINE::BuildSystem()
     }
 
     Mu[last] = Hk[last] / (Hk[last] + Hk[last + 1]);
-    Diag[last] = 2.0;
+    Diag[last] = kDiagonal;
     Rhs[last] = 6.0 * SecondDivDiff(last);
 }
 
-// Finishes the elimination with the last row (which has no super-diagonal)
-// and substitutes back.
+// Thomas elimination with the super-diagonal kept negated, so that back
+// substitution reads C[r] = Cp[r]*C[r+1] + Dp[r]:
+//   den = Mu[r]*Cp[r-1] + Diag[r];  Cp[r] = -Lambda[r] / den;
+//   Dp[r] = (Rhs[r] - Mu[r]*Dp[r-1]) / den.
+// BuildSystem has eliminated every row but the last, which has no
+// super-diagonal; this finishes with it and substitutes back.
 void SPLINE::SolveSystem()
 {
     if (M < 3)

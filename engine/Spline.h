@@ -1,5 +1,10 @@
 // Natural cubic spline through selected samples of a component, evaluated back
 // at every sample: the upper or lower envelope of one sifting pass.
+//
+// This is the plain, public form of the envelope. HHT::Decompose does not run
+// it: its sifting fits both envelopes of a pass together by a fast path of its
+// own that gives these values bit for bit. A change to the rules here is made
+// there too; the engine's tests compare the two pass by pass.
 #pragma once
 
 #include <cstddef>

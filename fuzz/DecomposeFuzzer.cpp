@@ -1,7 +1,8 @@
 // Whole decompositions of arbitrary signals: bounded mode count, a consistent
 // mode table, the signal recovered from modes and residue, and the same
 // rounding as the plain step-by-step decomposition (tests/reference) on short
-// signals, down to the envelopes, knots and ratio of the last sifting pass.
+// signals and on long ones whose every mode takes one pass, down to the
+// envelopes, knots and ratio of the last sifting pass.
 #include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include "engine/Hht.h"
@@ -39,8 +40,22 @@ bool AllFinite(const double* v, int n)
 }
 
 // The plain decomposition scans every interval for every sample; keep the
-// signals it checks short.
+// signals it checks short, unless every mode takes a single pass.
 const int kReferenceSamples = 160;
+const std::size_t kOnePassReferenceSamples = 1500;
+
+// An infinite threshold ends every mode after one pass whose ratio is finite,
+// and the ratio is finite when no square of an envelope or a sample can
+// overflow. Then even a long signal is quick to decompose the plain way.
+bool OnePassPerMode(const FuzzSignal& s, double threshold)
+{
+    if (s.y.size() > kOnePassReferenceSamples || !(threshold == std::numeric_limits<double>::infinity()))
+        return false;
+    for (const double v : s.y)
+        if (!(std::fabs(v) < 1e100))
+            return false;
+    return true;
+}
 
 const int kLongSignal = 3000;
 const int kShortSignal = 300;
@@ -120,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    if (n <= kReferenceSamples) {
+    if (n <= kReferenceSamples || OnePassPerMode(s, settings.threshold)) {
         const reference::Decomposition expected = reference::Decompose(s.x, s.y, settings.minExtrema, settings.threshold);
         CHECK(static_cast<int>(expected.modes.size()) == hht.ModesQty);
         for (int k = 0; k < hht.ModesQty; ++k)

@@ -38,7 +38,11 @@ private:
 FuzzSignal DecodeSignal(const std::uint8_t* data, std::size_t size, int maxSamples)
 {
     ByteReader in(data, size);
-    const int wanted = in.Byte() | (in.Byte() << 8);
+    int wanted = in.Byte() | (in.Byte() << 8);
+    // Counts past two bytes' reach take a third byte, which also makes the
+    // long counts rarer (each long input costs as much as many short ones).
+    if (maxSamples > 0xffff)
+        wanted = ((wanted << 8) | in.Byte()) >> (2 * (in.Byte() % 5));
     const int n = wanted % (maxSamples + 1);
     // Steps from 2^-20 to 2^11: the abscissa stays strictly increasing for
     // every sample count used here.

@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QuitOnSignals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,11 +24,14 @@ bool HasDisplay()
     return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
-TApplication TheApplication;
-
 } // namespace
 
-TApplication* Application = &TheApplication;
+// Never destroyed. The process may end from inside the event loop: Qt calls
+// exit when the display goes away. Destroying the forms in the exit handlers
+// then would delete widgets after Qt's own static objects are gone, and
+// crash. Left alone, the forms stay reachable here for leak checkers and go
+// with the process.
+TApplication* Application = new TApplication;
 
 // The program takes no command-line arguments: Qt sees only its name, which
 // names the error box.
@@ -44,6 +48,7 @@ void TApplication::Initialize()
         std::exit(1);
     }
     Session = new QApplication(ArgumentCount, Arguments);
+    new QuitOnSignals(Session);
 }
 
 void TApplication::Run()

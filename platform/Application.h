@@ -33,8 +33,10 @@ public:
         Forms.push_back(std::move(form));
     }
 
-    // Shows the main form and delivers events until it is closed; then
-    // destroys the forms and closes the session.
+    // Shows the main form and delivers events until it is closed, or until
+    // SIGTERM, SIGHUP or SIGINT asks the program to quit (as a desktop
+    // session that ends does); then destroys the forms and closes the
+    // session.
     void Run();
 
     // The standard error box: a modal critical message box with the message
@@ -54,13 +56,13 @@ private:
     // QApplication keeps a reference to the argument count and the strings.
     int ArgumentCount = 1;
     char* Arguments[2];
-    // Not deleted at exit: Qt's own static objects are gone by the time this
-    // one is destroyed, and deleting it then crashes inside Qt. Run closes it;
-    // a session still open at exit (a test program's) stays reachable here
-    // for leak checkers and goes with the process.
+    // Run closes it; a session still open when the process ends (a test
+    // program's, or one whose display went away) goes with the process.
     QApplication* Session = nullptr;
     std::vector<std::unique_ptr<TForm>> Forms;
 };
 
-// The one application object of the process.
+// The one application object of the process. It is never destroyed, so that
+// whatever the process ends by, even an exit from inside the event loop, no
+// widget is deleted after Qt has shut down.
 extern TApplication* Application;

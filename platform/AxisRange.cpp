@@ -10,8 +10,11 @@
 namespace {
 
 constexpr double Largest = std::numeric_limits<double>::max();
-// How far a person may zoom in and out from the whole view, and pan from it.
+// How far a person may zoom in from the whole view, and pan from it.
 constexpr double ZoomLimit = 1e6;
+// Zooming out stops this far beyond either end of the whole view, in widths
+// of it: the data stay in sight, with a little room around them.
+constexpr double Margin = 0.05;
 // Ten labels need about this much relative resolution of the doubles they sit
 // on: a view narrower than this next to its own magnitude has no distinct ones.
 constexpr double Resolution = 1e-12;
@@ -64,28 +67,70 @@ double DrawingScale(const AxisRange& whole)
     return std::ldexp(1.0, std::ilogb(needed) + 1);
 }
 
-AxisRange LimitView(const AxisRange& wanted, const AxisRange& whole)
+namespace {
+
+// The narrowest and widest half-spans a view centred at centre may have.
+double NarrowestHalf(double centre, const AxisRange& whole)
+{
+    return std::max(HalfSpan(whole) / ZoomLimit, std::fabs(centre) * Resolution);
+}
+
+double WidestHalf(const AxisRange& whole, double bound)
+{
+    return std::min(HalfSpan(whole) * (1 + 2 * Margin), bound);
+}
+
+} // namespace
+
+AxisRange LimitView(const AxisRange& wanted, const AxisRange& whole, double bound)
 {
     if (!std::isfinite(wanted.Low) || !std::isfinite(wanted.High))
         return whole;
     const AxisRange ordered{std::min(wanted.Low, wanted.High), std::max(wanted.Low, wanted.High)};
-    const double wholeHalf = HalfSpan(whole);
     const double wholeCentre = Centre(whole);
 
     double centre = Centre(ordered);
     double half = HalfSpan(ordered);
-    const double narrowest =
-        std::max(wholeHalf / ZoomLimit, std::fabs(centre) * Resolution);
-    const double widest = wholeHalf * ZoomLimit;
-    const double farthest = wholeHalf * ZoomLimit;
+    const double narrowest = NarrowestHalf(centre, whole);
+    const double widest = WidestHalf(whole, bound);
+    const double farthest = HalfSpan(whole) * ZoomLimit;
 
-    const bool fits = ordered.Low < ordered.High &&
+    const bool fits = ordered.Low < ordered.High && ordered.Low >= -bound && ordered.High <= bound &&
                       half >= narrowest * (1 - Tolerance) && half <= widest * (1 + Tolerance) &&
                       std::fabs(centre - wholeCentre) <= farthest * (1 + Tolerance);
     if (fits)
         return ordered;
 
-    half = std::clamp(half, narrowest, widest);
     centre = std::clamp(centre, wholeCentre - farthest, wholeCentre + farthest);
-    return {centre - half, centre + half};
+    // Far from a narrow whole, distinct labels may need more width than the
+    // widest view has: the widest view then stands.
+    half = std::clamp(half, std::min(NarrowestHalf(centre, whole), widest), widest);
+    centre = std::clamp(centre, -bound + half, bound - half);
+    // centre + half may round past a bound that is the largest double.
+    return {std::max(centre - half, -bound), std::min(centre + half, bound)};
+}
+
+double LimitZoom(const AxisRange& view, double factor, const AxisRange& whole, double bound)
+{
+    const double half = HalfSpan(view);
+    if (factor < 1.0) {
+        const double narrowest = NarrowestHalf(Centre(view), whole);
+        if (half <= narrowest * (1 + Tolerance))
+            return 1.0;
+        return std::max(factor, narrowest / half);
+    }
+    if (factor > 1.0) {
+        const double widest = WidestHalf(whole, bound);
+        if (half >= widest * (1 - Tolerance))
+            return 1.0;
+        return std::min(factor, widest / half);
+    }
+    return factor;
+}
+
+AxisRange ZoomAbout(const AxisRange& view, double anchor, double factor)
+{
+    if (factor == 1.0)
+        return view;
+    return {anchor - (anchor - view.Low) * factor, anchor + (view.High - anchor) * factor};
 }

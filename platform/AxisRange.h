@@ -38,9 +38,22 @@ AxisRange WholeRange(const Extent& extent);
 double DrawingScale(const AxisRange& whole);
 
 // The view a zoom or a pan to wanted may show, given the whole range: wanted
-// itself if it is finite, not inverted, at most a million times narrower or
-// wider than whole, wide enough for distinct labels, and centred no more than
-// a million widths of whole away from it; otherwise the nearest view that is,
-// or whole when wanted is not finite. Ranges a rounding step away from those
-// bounds pass, so that applying it to its own result changes nothing.
-AxisRange LimitView(const AxisRange& wanted, const AxisRange& whole);
+// itself if it is finite, not inverted, no wider than whole with a margin of
+// a twentieth of whole on either side, at most a million times narrower than
+// whole yet wide enough for distinct labels, centred no more than a million
+// widths of whole away from it, and with no value beyond -bound or bound;
+// otherwise the nearest view that is, or whole when wanted is not finite.
+// Ranges a rounding step away from those limits pass, so that applying it to
+// its own result changes nothing.
+AxisRange LimitView(const AxisRange& wanted, const AxisRange& whole,
+                    double bound = std::numeric_limits<double>::max());
+
+// The factor nearest to factor (below 1 to zoom in, above 1 to zoom out) by
+// which view may be zoomed and stay within the widths LimitView allows:
+// exactly 1 where view is already as narrow, or as wide, as it may get.
+double LimitZoom(const AxisRange& view, double factor, const AxisRange& whole,
+                 double bound = std::numeric_limits<double>::max());
+
+// view made factor times as wide about anchor, which keeps its place in it.
+// view itself for a factor of 1.
+AxisRange ZoomAbout(const AxisRange& view, double anchor, double factor);

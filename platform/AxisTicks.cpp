@@ -1,9 +1,10 @@
 // Round steps for axis labels, and label texts that say no more than the step.
 #include "platform/AxisTicks.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -30,38 +31,6 @@ struct RoundStep {
     }
     double Size() const { return Multiple(1.0); }
 };
-
-std::string Printed(const char* format, int digits, double value)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, format, digits, value);
-    return text;
-}
-
-std::string Fixed(double value, int decimals)
-{
-    return Printed("%.*f", decimals, value);
-}
-
-// Scientific notation with the mantissa digits down to the step's exponent
-// and no trailing zeros: "1.5e+05", "2e-07".
-std::string Scientific(double value, int stepExponent)
-{
-    if (value == 0.0)
-        return "0";
-    // One digit more than the value's exponent suggests, in case log10 rounds
-    // down at a power of ten; the zeros it may add are cut off below.
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int digits = std::max(0, exponent + 1 - stepExponent);
-    std::string text = Printed("%.*e", digits, value);
-    const std::size_t e = text.find('e');
-    std::size_t end = e;
-    while (end > 0 && text[end - 1] == '0')
-        --end;
-    if (end > 0 && text[end - 1] == '.')
-        --end;
-    return text.substr(0, end) + text.substr(e);
-}
 
 std::size_t LongestText(const std::vector<std::string>& texts)
 {
@@ -126,8 +95,8 @@ AxisTicks ChooseTicks(double low, double high)
     std::vector<std::string> fixed;
     std::vector<std::string> scientific;
     for (const double value : ticks.Values) {
-        fixed.push_back(Fixed(value, decimals));
-        scientific.push_back(Scientific(value, step.Exponent));
+        fixed.push_back(FixedText(value, decimals));
+        scientific.push_back(ScientificText(value, step.Exponent));
     }
     const bool plain = LongestText(fixed) <= LongestText(scientific) + 1;
     ticks.Labels = plain ? fixed : scientific;

@@ -2,6 +2,7 @@
 #include "platform/Chart.h"
 
 #include "platform/AxisRange.h"
+#include "platform/Readout.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/RoundStepAxis.h"
 #include "platform/qt/ZoomingChartView.h"
@@ -51,8 +52,8 @@ void TLineSeries::AddXY(double x, double y, const std::string& /*label*/, TColor
 }
 
 TChart::TChart(const TControlLayout& layout, QWidget* parent)
-    : TControl(layout, new ZoomingChartView(parent)),
-      Chart(static_cast<ZoomingChartView*>(Handle())->chart())
+    : TControl(layout, new ZoomingChartView(parent, ToQFont(layout.Font))),
+      View(static_cast<ZoomingChartView*>(Handle())), Chart(View->chart())
 {
     Chart->setTitle(QString());
     Chart->legend()->hide();
@@ -60,11 +61,20 @@ TChart::TChart(const TControlLayout& layout, QWidget* parent)
     Chart->setBackgroundRoundness(0);
     Chart->setDropShadowEnabled(false);
     Chart->setPlotAreaBackgroundVisible(false);
-    AxisX = std::make_unique<RoundStepAxis>(*Chart, Qt::AlignBottom, Handle()->font());
-    AxisY = std::make_unique<RoundStepAxis>(*Chart, Qt::AlignLeft, Handle()->font());
+    View->SetReadoutSource([this](double x, double xPixel, double yPixel) {
+        // The time under the cursor, then the nearest sample of each line
+        // that has one there, in the line's colour.
+        std::vector<ReadoutLine> lines{{ToQString("X = " + ReadoutNumber(x, xPixel)),
+                                        ToQColor(clWindowText)}};
+        for (const TLineSeries* series : Series) {
+            if (const auto nearest = NearestSample(series->XValues, x)) {
+                lines.push_back({ToQString("Y = " + ReadoutNumber(series->YValues[*nearest], yPixel)),
+                                 ToQColor(series->Colour)});
+            }
+        }
+        return lines;
+    });
 }
-
-TChart::~TChart() = default;
 
 void TChart::Add(TLineSeries& series)
 {
@@ -86,8 +96,8 @@ QLineSeries* TChart::NewLine(const TLineSeries& series)
     line->setPointsVisible(false);
     line->setPointLabelsVisible(false);
     Chart->addSeries(line);
-    line->attachAxis(AxisX->Handle());
-    line->attachAxis(AxisY->Handle());
+    line->attachAxis(View->AxisX().Handle());
+    line->attachAxis(View->AxisY().Handle());
     return line;
 }
 
@@ -105,7 +115,7 @@ void TChart::HandOver(TLineSeries& series)
         if (inGap)
             stretches.emplace_back();
         inGap = false;
-        stretches.back().append(QPointF(AxisX->ToDrawing(x), AxisY->ToDrawing(y)));
+        stretches.back().append(QPointF(View->AxisX().ToDrawing(x), View->AxisY().ToDrawing(y)));
     }
     while (series.Lines.size() < stretches.size())
         series.Lines.push_back(NewLine(series));
@@ -122,8 +132,6 @@ void TChart::Flush()
                                      [](const TLineSeries* series) { return series->Changed; });
     if (!changed)
         return;
-    Chart->zoomReset();
-
     Extent x;
     Extent y;
     for (const TLineSeries* series : Series) {
@@ -134,11 +142,11 @@ void TChart::Flush()
             y.Include(series->YValues[i]);
         }
     }
-    AxisX->SetWhole(WholeRange(x));
-    AxisY->SetWhole(WholeRange(y));
+    View->AxisX().SetWhole(WholeRange(x));
+    View->AxisY().SetWhole(WholeRange(y));
     // Every series: the drawing scale may have changed with the points of one.
     for (TLineSeries* series : Series)
         HandOver(*series);
-    AxisX->ShowWhole();
-    AxisY->ShowWhole();
+    View->ShowWhole();
+    View->UpdateReadout();
 }

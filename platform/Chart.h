@@ -4,14 +4,13 @@
 #include "platform/Colors.h"
 #include "platform/Controls.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 class QChart;
 class QLineSeries;
-class RoundStepAxis;
 class TChart;
+class ZoomingChartView;
 
 // A line through points kept in ascending order of x, drawn in the series'
 // colour without point markers or marks. The points live here; the chart
@@ -51,10 +50,12 @@ private:
 // A person zooms into a region by dragging a rectangle with the left button
 // or with the mouse wheel, pans by dragging with the right button, and goes
 // back to the whole view with a right click; new points also go back to it.
+// Over the plot, a readout next to the cursor gives the x under it ("X = ")
+// and the y of each line's nearest sample there ("Y = ", in the line's
+// colour), to the precision of a pixel.
 class TChart : public TControl {
 public:
     TChart(const TControlLayout& layout, QWidget* parent);
-    ~TChart() override;
 
     // Hands the points that changed since the last flush to Qt and fits the
     // axes. The form calls it when a click handler returns.
@@ -66,8 +67,7 @@ private:
     void HandOver(TLineSeries& series);
     QLineSeries* NewLine(const TLineSeries& series);
 
-    QChart* Chart; // owned by the view
-    std::unique_ptr<RoundStepAxis> AxisX;
-    std::unique_ptr<RoundStepAxis> AxisY;
+    ZoomingChartView* View; // the control's widget, with the axes
+    QChart* Chart;          // owned by the view
     std::vector<TLineSeries*> Series;
 };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSize>
 #include <QWidget>
 
@@ -46,8 +47,15 @@ const QSize SmallestChart(400, 240);
 
 } // namespace
 
-TForm::TForm(const TFormLayout& layout) : Layout(layout), Window(std::make_unique<QWidget>())
+TForm::TForm(const TFormLayout& layout)
+    : Layout(layout), Window(std::make_unique<QScrollArea>()), Client(new QWidget)
 {
+    // The client area fills the window's and grows past it only where the
+    // controls need more room; then the window shows scroll bars.
+    Window->setFrameShape(QFrame::NoFrame);
+    Window->setWidgetResizable(true);
+    Window->setWidget(Client);
+    Client->setAutoFillBackground(true);
     Window->setWindowTitle(QString::fromUtf8(layout.Caption));
     Window->resize(layout.Width, layout.Height);
     Window->setFont(ToQFont(layout.Font));
@@ -58,13 +66,34 @@ TForm::TForm(const TFormLayout& layout) : Layout(layout), Window(std::make_uniqu
     for (const TControlLayout& row : layout.Controls)
         AddControl(row);
     ChainTabOrder(layout);
+    SetScrollExtent();
 }
 
 TForm::~TForm() = default;
 
+QWidget* TForm::Handle() const
+{
+    return Window.get();
+}
+
+void TForm::SetScrollExtent()
+{
+    QRect extent;
+    for (std::size_t i = 0; i < Layout.Controls.size(); ++i) {
+        const TControlLayout& row = Layout.Controls[i];
+        if (row.Kind == ckChart) {
+            extent |= QRect(row.Left, row.Top, std::min(row.Width, SmallestChart.width()),
+                            std::min(row.Height, SmallestChart.height()));
+        } else if (const auto* control = dynamic_cast<const TControl*>(Components[i].get())) {
+            extent |= control->Handle()->geometry();
+        }
+    }
+    Client->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+}
+
 void TForm::AddControl(const TControlLayout& row)
 {
-    QWidget* parent = Window.get();
+    QWidget* parent = Client;
     switch (row.Kind) {
     case ckButton: {
         auto button = std::make_unique<TButton>(row, parent);
@@ -87,8 +116,9 @@ void TForm::AddControl(const TControlLayout& row)
     case ckChart: {
         auto chart = std::make_unique<TChart>(row, parent);
         // The designed size of a chart may exceed a small screen: there it
-        // shrinks, where every other control keeps its place and size.
-        new FitWithinWindow(*Window, *chart->Handle(),
+        // shrinks to the visible client area, where every other control keeps
+        // its place and size.
+        new FitWithinWindow(*Window->viewport(), *chart->Handle(),
                             QRect(row.Left, row.Top, row.Width, row.Height), SmallestChart);
         Charts.push_back(chart.get());
         Components.push_back(std::move(chart));

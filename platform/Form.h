@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+class QScrollArea;
 class QWidget;
 class TChart;
 
-// Creates a top-level window with every control of its layout. Clicks on a
-// button run the button's handler on this form; what the handler throws is
-// caught there and given to the application object to show, so no exception
-// ever reaches Qt's event loop. When a handler returns, normally or by an
-// exception, the charts draw the points it added.
+// Creates a top-level window with every control of its layout. Where the
+// window is smaller than the controls' extent (a chart counted at the least
+// it shrinks to), it scrolls, and every control keeps its designed place.
+// Clicks on a button run the button's handler on this form; what the handler
+// throws is caught there and given to the application object to show, so no
+// exception ever reaches Qt's event loop. When a handler returns, normally or
+// by an exception, the charts draw the points it added.
 class TForm : public TObject {
 public:
     // layout must outlive the form.
@@ -32,7 +35,7 @@ public:
     TComponent* FindComponent(const std::string& name) const;
 
     // The window: for the layer and its tests.
-    QWidget* Handle() const { return Window.get(); }
+    QWidget* Handle() const;
 
 protected:
     // For a derived form's members: the component with that name, which must
@@ -49,11 +52,13 @@ protected:
 
 private:
     void AddControl(const TControlLayout& row);
+    void SetScrollExtent();
     void ChainTabOrder(const TFormLayout& layout);
     void RunHandler(TNotifyEvent handler, TObject* sender);
 
     const TFormLayout& Layout;
-    std::unique_ptr<QWidget> Window; // and with it every control's widget
+    std::unique_ptr<QScrollArea> Window; // and with it every control's widget
+    QWidget* Client;                     // what scrolls: the controls' parent
     std::vector<std::unique_ptr<TComponent>> Components;
     std::vector<TChart*> Charts;
 };

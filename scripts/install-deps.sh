@@ -12,6 +12,9 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   fonts-dejavu-core
   xvfb xdotool openbox imagemagick x11-utils
+  g++-aarch64-linux-gnu qemu-user
+  python3 python3-dev python3-numpy pybind11-dev python3-pybind11
+  python3-pytest python3-matplotlib python3-venv python3-pip python3-setuptools python3-wheel
 )
 
 sudo=""

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal
 # build, the same tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzzer for a bounded time
+# UndefinedBehaviorSanitizer, the tests without the window with the plain
+# two-lane arithmetic forced, cross-compiled for aarch64 (run under
+# qemu-user) and under ThreadSanitizer, then each fuzzer for a bounded time
 # (EMD_FUZZ_SECONDS, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,15 +40,42 @@ run_tests() {
 }
 
 echo "== Build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_WARNINGS_AS_ERRORS=ON
+# The Python module is always built here, for and tested with Debian's
+# interpreter, which has numpy, whatever python3 comes first on PATH.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_WARNINGS_AS_ERRORS=ON \
+  -DEMD_BUILD_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3
 cmake --build build -j"$jobs"
 run_tests build
 
 echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+# This tree and the ThreadSanitizer, aarch64 and fuzz trees leave the Python
+# module out (see CMakeLists.txt).
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_SANITIZE=ON \
   -DEMD_BUILD_BENCHMARKS=OFF -DEMD_WARNINGS_AS_ERRORS=ON
 cmake --build build-sanitize -j"$jobs"
 run_tests build-sanitize
+
+# The engine, the signal and the plain C++ parts of the platform, without
+# the window: the trees below prove the engine on other arithmetic. The Python
+# module, a view of the same engine, is proven in the first tree.
+no_window=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMD_BUILD_WINDOW=OFF -DEMD_BUILD_BENCHMARKS=OFF
+           -DEMD_WARNINGS_AS_ERRORS=ON -DEMD_BUILD_PYTHON=OFF)
+
+echo "== Build and test with the plain two-lane arithmetic (no SIMD)"
+cmake -S . -B build-plain "${no_window[@]}" -DEMD_PLAIN_LANES=ON
+cmake --build build-plain -j"$jobs"
+run_tests build-plain
+
+echo "== Cross-compile for aarch64 (NEON) and test under qemu-user"
+cmake -S . -B build-aarch64 "${no_window[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
+cmake --build build-aarch64 -j"$jobs"
+run_tests build-aarch64
+
+echo "== Build and test with ThreadSanitizer"
+cmake -S . -B build-tsan "${no_window[@]}" -DEMD_THREAD_SANITIZE=ON
+cmake --build build-tsan -j"$jobs"
+run_tests build-tsan
 
 echo "== Fuzz for ${fuzz_seconds} s per target"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

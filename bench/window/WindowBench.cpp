@@ -7,7 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QChartView>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <chrono>
@@ -103,6 +106,56 @@ void BM_Graph(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Graph)->Unit(benchmark::kMillisecond);
+
+// The mouse moving over the chart with the signal and a mode drawn, 2000
+// points each: the readout follows it. Each move is timed until Qt has
+// repainted what changed, which is what a person waits for.
+void BM_ReadoutFollowsTheMouse(benchmark::State& state)
+{
+    StartSession();
+    auto form = ShownWindow();
+    form->bGenerate->Click();
+    form->bCalculate->Click();
+    form->bGraph->Click();
+    Redraw(*form);
+    auto* view = static_cast<QChartView*>(form->Chart1->Handle());
+    QWidget* viewport = view->viewport();
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth across the plot, a few pixels at a time.
+        const QPointF at(100 + (step * 7) % 1000, 200 + (step * 3) % 300);
+        ++step;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ReadoutFollowsTheMouse)->Unit(benchmark::kMicrosecond);
+
+// The same moves with the cursor over the axis labels, where there is no
+// readout: what a move costs without it.
+void BM_MouseOutsideThePlot(benchmark::State& state)
+{
+    StartSession();
+    auto form = ShownWindow();
+    form->bGenerate->Click();
+    form->bCalculate->Click();
+    form->bGraph->Click();
+    Redraw(*form);
+    auto* view = static_cast<QChartView*>(form->Chart1->Handle());
+    QWidget* viewport = view->viewport();
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF at(10 + step % 20, 200 + (step * 3) % 300);
+        ++step;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_MouseOutsideThePlot)->Unit(benchmark::kMicrosecond);
 
 // Bytes the program holds on the heap; unlike the resident size it does not
 // count what the allocator keeps back after a free.

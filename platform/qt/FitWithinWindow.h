@@ -8,11 +8,11 @@
 
 class QWidget;
 
-// Watches window's size on the screen and keeps control's designed rectangle where the
-// client area holds it. Where it does not, the control keeps its left and
-// top and shrinks to end at the client area's right and bottom edges, but not
-// below smallest. A chart laid out for a large screen thus stays whole, axes
-// and all, on a small one.
+// Watches the size of window, the visible part of a window's client area, and
+// keeps control's designed rectangle where that holds it. Where it does not,
+// the control keeps its left and top and shrinks to end at its right and
+// bottom edges, but not below smallest. A chart laid out for a large screen
+// thus stays whole, axes and all, on a small one.
 class FitWithinWindow : public QObject {
 public:
     // Installs itself on window, which owns it from then on.

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 RoundStepAxis::RoundStepAxis(QChart& chart, Qt::Alignment alignment, const QFont& font)
-    : Axis(new QCategoryAxis)
+    : Axis(new QCategoryAxis), Bound(std::numeric_limits<double>::max())
 {
     Axis->setLabelsFont(font);
     // A label names the boundary at the end of its category, not the space
@@ -31,6 +33,32 @@ void RoundStepAxis::SetWhole(const AxisRange& whole)
 {
     Scale = DrawingScale(whole);
     Whole = {ToDrawing(whole.Low), ToDrawing(whole.High)};
+    // Exact: the scale is a power of two.
+    Bound = ToDrawing(std::numeric_limits<double>::max());
+}
+
+AxisRange RoundStepAxis::View() const
+{
+    return {Axis->min(), Axis->max()};
+}
+
+double RoundStepAxis::AllowedZoom(double factor) const
+{
+    return LimitZoom(View(), factor, Whole, Bound);
+}
+
+void RoundStepAxis::Zoom(double anchor, double factor)
+{
+    if (factor == 1.0)
+        return;
+    const AxisRange zoomed = ZoomAbout(View(), anchor, factor);
+    Axis->setRange(zoomed.Low, zoomed.High);
+}
+
+void RoundStepAxis::Pan(double by)
+{
+    const AxisRange view = View();
+    Axis->setRange(view.Low + by, view.High + by);
 }
 
 void RoundStepAxis::ShowWhole()
@@ -43,7 +71,7 @@ void RoundStepAxis::ShowWhole()
 
 void RoundStepAxis::Follow(double low, double high)
 {
-    const AxisRange allowed = LimitView({low, high}, Whole);
+    const AxisRange allowed = LimitView({low, high}, Whole, Bound);
     if (!Correcting && !(allowed == AxisRange{low, high})) {
         // Setting the range calls this again, with the allowed view.
         Correcting = true;

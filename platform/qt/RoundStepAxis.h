@@ -17,7 +17,8 @@ class QFont;
 // zooms. This axis instead places a category boundary, with its grid line and
 // label, at each value ChooseTicks picks, and picks again each time the range
 // changes: zoom, pan, going back, new points. It also keeps every view within
-// LimitView of the whole range.
+// LimitView of the whole range, and within the values that stay finite once
+// multiplied back by the drawing scale.
 //
 // Qt sees values divided by the axis' drawing scale (a power of two, 1 unless
 // the data reach near the largest doubles); the labels show the values
@@ -36,8 +37,20 @@ public:
     void SetWhole(const AxisRange& whole);
     void ShowWhole();
 
-    // A value as Qt is to be given it.
+    // A value as Qt is to be given it, and back.
     double ToDrawing(double value) const { return value / Scale; }
+    double FromDrawing(double drawn) const { return drawn * Scale; }
+
+    // The range shown, in drawing units.
+    AxisRange View() const;
+    // The factor nearest to factor by which the view may zoom: 1 where it is
+    // as narrow (factor below 1) or as wide (above 1) as it may get.
+    double AllowedZoom(double factor) const;
+    // Makes the view factor times as wide about anchor, a drawing value that
+    // keeps its place; a factor of 1 changes nothing.
+    void Zoom(double anchor, double factor);
+    // Moves the view by a distance in drawing units, as far as it may go.
+    void Pan(double by);
 
     QCategoryAxis* Handle() const { return Axis; }
 
@@ -50,5 +63,6 @@ private:
     QMetaObject::Connection Following;
     AxisRange Whole{0.0, 1.0}; // in drawing units
     double Scale = 1.0;
+    double Bound = 0.0; // no view reaches past it, in drawing units
     bool Correcting = false;
 };

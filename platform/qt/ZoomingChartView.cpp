@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QEvent>
+#include <QFont>
+#include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointF>
 #include <QRectF>
 #include <QWheelEvent>
 
@@ -21,8 +23,16 @@ constexpr double ZoomPerNotch = 1.25;
 
 } // namespace
 
-ZoomingChartView::ZoomingChartView(QWidget* parent) : QChartView(parent)
+ZoomingChartView::ZoomingChartView(QWidget* parent, const QFont& font)
+    : QChartView(parent),
+      X(std::make_unique<RoundStepAxis>(*chart(), Qt::AlignBottom, font)),
+      Y(std::make_unique<RoundStepAxis>(*chart(), Qt::AlignLeft, font)),
+      Readout(new ReadoutBox(font))
 {
+    scene()->addItem(Readout);
+    // Moves without a button pressed reach the view too: they move the
+    // readout.
+    viewport()->setMouseTracking(true);
     setRubberBand(QChartView::RectangleRubberBand);
     // Lines drawn without antialiasing keep their exact colour, pixel for
     // pixel, at every zoom and on every screen scaling, instead of blurring
@@ -30,25 +40,79 @@ ZoomingChartView::ZoomingChartView(QWidget* parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing, false);
 }
 
+ZoomingChartView::~ZoomingChartView() = default;
+
+void ZoomingChartView::ShowWhole()
+{
+    // Forgets the rubber band's zooms, which QChart keeps to go back to.
+    chart()->zoomReset();
+    X->ShowWhole();
+    Y->ShowWhole();
+}
+
+void ZoomingChartView::UpdateReadout()
+{
+    const QRectF plot = chart()->plotArea();
+    const QPointF inChart = Cursor ? chart()->mapFromScene(mapToScene(*Cursor)) : QPointF();
+    if (!Cursor || !Source || plot.isEmpty() || !plot.contains(inChart)) {
+        Readout->hide();
+        return;
+    }
+    const QPointF at = ValueAt(*Cursor);
+    const AxisRange x = X->View();
+    const AxisRange y = Y->View();
+    // Divided before the scale multiplies them back, so that they stay finite.
+    const double xPixel = X->FromDrawing((x.High - x.Low) / plot.width());
+    const double yPixel = Y->FromDrawing((y.High - y.Low) / plot.height());
+    Readout->ShowAt(Source(X->FromDrawing(at.x()), xPixel, yPixel), mapToScene(*Cursor),
+                    chart()->mapRectToScene(plot));
+}
+
+bool ZoomingChartView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave) {
+        Cursor.reset();
+        UpdateReadout();
+    }
+    return QChartView::viewportEvent(event);
+}
+
+QPointF ZoomingChartView::ValueAt(QPointF at) const
+{
+    const QRectF plot = chart()->plotArea();
+    const QPointF scene = chart()->mapFromScene(mapToScene(at.toPoint()));
+    const AxisRange x = X->View();
+    const AxisRange y = Y->View();
+    // Each axis' span is finite in drawing units.
+    return {x.Low + (scene.x() - plot.left()) / plot.width() * (x.High - x.Low),
+            y.High - (scene.y() - plot.top()) / plot.height() * (y.High - y.Low)};
+}
+
 void ZoomingChartView::wheelEvent(QWheelEvent* event)
 {
     const int units = event->angleDelta().y();
     const QRectF plot = chart()->plotArea();
-    if (units == 0 || plot.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    // Wheel forward zooms in: the view shrinks about the point under the
-    // cursor, which stays where it is on the screen.
-    const double shrink = std::pow(ZoomPerNotch, -units / UnitsPerNotch);
-    QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
-    at.setX(std::clamp(at.x(), plot.left(), plot.right()));
-    at.setY(std::clamp(at.y(), plot.top(), plot.bottom()));
-    const QRectF view(at.x() - (at.x() - plot.left()) * shrink,
-                      at.y() - (at.y() - plot.top()) * shrink, plot.width() * shrink,
-                      plot.height() * shrink);
-    chart()->zoomIn(view);
+    // Accepted even where nothing changes, so that a window that scrolls
+    // does not scroll under the chart instead.
     event->accept();
+    Cursor = event->position().toPoint();
+    if (units == 0 || plot.isEmpty())
+        return;
+    // Wheel forward zooms in: the view shrinks about the point under the
+    // cursor, which stays where it is on the screen. Both axes zoom alike,
+    // so at the limit of either neither moves.
+    const double wanted = std::pow(ZoomPerNotch, -units / UnitsPerNotch);
+    const double allowedX = X->AllowedZoom(wanted);
+    const double allowedY = Y->AllowedZoom(wanted);
+    const double factor = wanted < 1.0 ? std::max(allowedX, allowedY) : std::min(allowedX, allowedY);
+    if (factor == 1.0)
+        return;
+    const QPointF at = ValueAt(event->position());
+    const AxisRange x = X->View();
+    const AxisRange y = Y->View();
+    X->Zoom(std::clamp(at.x(), x.Low, x.High), factor);
+    Y->Zoom(std::clamp(at.y(), y.Low, y.High), factor);
+    UpdateReadout();
 }
 
 void ZoomingChartView::mousePressEvent(QMouseEvent* event)
@@ -65,28 +129,26 @@ void ZoomingChartView::mousePressEvent(QMouseEvent* event)
 
 void ZoomingChartView::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPoint at = event->position().toPoint();
+    Cursor = at;
     if (!RightButtonDown) {
         QChartView::mouseMoveEvent(event);
+        UpdateReadout();
         return;
     }
-    const QPoint at = event->position().toPoint();
     // A hand that trembles during a click does not pan.
     if (!Panning && (at - PressedAt).manhattanLength() < QApplication::startDragDistance()) {
         event->accept();
         return;
     }
-    if (!Panning && !chart()->isZoomed()) {
-        // QChart's scroll does not remember the view to go back to, where its
-        // zoom does: a zoom into the whole plot area remembers it and changes
-        // nothing else.
-        chart()->zoomIn(chart()->plotArea());
-    }
     Panning = true;
-    const QPoint moved = at - LastPanAt;
+    const QPointF from = ValueAt(LastPanAt);
+    const QPointF to = ValueAt(at);
     LastPanAt = at;
-    // The content follows the mouse: the view moves the other way in x; in y
-    // the screen grows downwards and the values upwards.
-    chart()->scroll(-moved.x(), moved.y());
+    // The content follows the mouse: the view moves the other way.
+    X->Pan(from.x() - to.x());
+    Y->Pan(from.y() - to.y());
+    UpdateReadout();
     event->accept();
 }
 
@@ -94,11 +156,13 @@ void ZoomingChartView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::RightButton) {
         QChartView::mouseReleaseEvent(event);
+        UpdateReadout();
         return;
     }
     if (RightButtonDown && !Panning)
-        chart()->zoomReset();
+        ShowWhole();
     RightButtonDown = false;
     Panning = false;
+    UpdateReadout();
     event->accept();
 }

@@ -1,27 +1,70 @@
 // The chart's view: zoom, pan and back to the whole view with the mouse.
 #pragma once
 
+#include "platform/qt/ReadoutBox.h"
+#include "platform/qt/RoundStepAxis.h"
+
 #include <QChartView>
 #include <QPoint>
+#include <QPointF>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QFont;
 
 // Dragging a rectangle with the left button zooms into it (QChartView's own
-// rubber band). The wheel zooms in and out about the point under the cursor.
-// Dragging with the right button pans; a right click without a drag goes back
-// to the whole view at once, where QChartView would only zoom out by half.
-// Each of these goes through QChart's zoom and scroll, so that going back
-// restores the view from before the first of them; the axes keep the view
-// within bounds.
+// rubber band). The wheel zooms in and out about the point under the cursor,
+// which keeps its place; where either axis is as narrow, or as wide, as it
+// may get, a notch further changes nothing. Dragging with the right button
+// pans; a right click without a drag goes back to the whole view. The axes
+// keep every view within bounds.
+//
+// While the cursor is over the plot, a readout next to it says what the chart
+// shows there; it goes when the cursor leaves the plot.
 class ZoomingChartView : public QChartView {
 public:
-    explicit ZoomingChartView(QWidget* parent);
+    // The readout's lines at x, a value as the labels show it, given the
+    // values one pixel spans on each axis.
+    using ReadoutSource =
+        std::function<std::vector<ReadoutLine>(double x, double xPixel, double yPixel)>;
+
+    // The chart gets its two axes, labelled in font.
+    ZoomingChartView(QWidget* parent, const QFont& font);
+    ~ZoomingChartView() override;
+
+    RoundStepAxis& AxisX() { return *X; }
+    RoundStepAxis& AxisY() { return *Y; }
+
+    // Back to the whole range of both axes, forgetting every zoom.
+    void ShowWhole();
+
+    void SetReadoutSource(ReadoutSource source) { Source = std::move(source); }
+    // Says again what is under the cursor, as after new points; hides the
+    // readout where the cursor is not over the plot.
+    void UpdateReadout();
+    // The readout's lines, top to bottom; none while it is hidden.
+    QStringList ReadoutTexts() const { return Readout->Texts(); }
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The drawing values at a point of the view's viewport.
+    QPointF ValueAt(QPointF at) const;
+
+    std::unique_ptr<RoundStepAxis> X;
+    std::unique_ptr<RoundStepAxis> Y;
+    ReadoutBox* Readout; // owned by the scene
+    ReadoutSource Source;
+    std::optional<QPoint> Cursor; // in the viewport, while it is over it
     bool RightButtonDown = false;
     bool Panning = false;
     QPoint PressedAt;

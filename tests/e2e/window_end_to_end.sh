@@ -3,7 +3,8 @@
 # (openbox), real mouse clicks and typing (xdotool), a screenshot after each
 # step (ImageMagick's import) checked for the colours of the lines. Then the
 # same program on a small laptop screen, where the whole chart must still be
-# on screen.
+# on screen, and on a screen smaller than its controls, where it scrolls.
+# Last, the ways it ends: asked to by a signal, or cut off from its display.
 # Usage: window_end_to_end.sh PROGRAM PIXEL_COUNT SCREENSHOT_DIR
 # Exits 77 (skipped) when Xvfb is not installed.
 set -euo pipefail
@@ -16,7 +17,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed: skipped"
     exit 77
 fi
-for tool in openbox xdotool import convert xdpyinfo xprop xwininfo; do
+for tool in openbox xdotool import convert compare xdpyinfo xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "missing: $tool"; exit 1; }
 done
 
@@ -214,14 +215,60 @@ xdotool mousemove --window "$window" 500 620 mousemove --window "$window" 700 65
 expect_red 07-pan other "$zoomed" "the right-button drag did not pan"
 [ "$(chart 07-pan $navy)" -gt 0 ] || fail "the mode went from the chart when panned"
 
+# Takes screenshots until two in a row are alike: the program has caught up
+# with a burst of gestures (slowly in a sanitizer build).
+settled() { # shot
+    shot "$1"
+    for _ in $(seq 60); do
+        sleep 0.5
+        cp "$shots/$1.png" "$work/before.png"
+        shot "$1"
+        [ "$(compare -metric AE "$work/before.png" "$shots/$1.png" null: 2>&1 || true)" = 0 ] && return 0
+    done
+    fail "$1: the window never settled"
+}
+
+# Off the plot before each comparison with the whole view, which was shot
+# without the readout that the cursor over the plot brings.
+away() { xdotool mousemove --window "$window" 600 150; }
 xdotool mousemove --window "$window" 700 654 click 3 # right click: back
+away
 expect_red 08-back same "$whole" "a right click did not go back to the whole view"
 
-xdotool click 5 click 5 # wheel backward: out
+xdotool mousemove --window "$window" 700 654 click 5 click 5 # wheel backward: out
 expect_red 09-wheel-out other "$whole" "the wheel did not zoom out"
 [ "$(chart 09-wheel-out $navy)" -gt 0 ] || fail "the mode went from the chart when zoomed out"
 xdotool click 3
+away
 expect_red 10-back-again same "$whole" "a right click did not go back after zooming out"
+
+# The readout: next to the cursor over the plot, in a box with a grey border;
+# gone when the cursor leaves the plot.
+readout_grey=A0A0A0
+xdotool mousemove --window "$window" 600 500
+expect_pixels 11-readout 560 460 300 160 $readout_grey 40 "no readout next to the cursor"
+xdotool mousemove --window "$window" 600 150
+for _ in $(seq 50); do
+    shot 12-readout-gone
+    [ "$(count 12-readout-gone 560 460 300 160 $readout_grey)" -eq 0 ] && break
+    sleep 0.2
+done
+[ "$(count 12-readout-gone 560 460 300 160 $readout_grey)" -eq 0 ] || fail "the readout stayed when the cursor left the plot"
+
+# The limits of the wheel. In as far as it goes, a notch more changes nothing
+# in the chart; out as far as it goes, the signal still spans the plot.
+xdotool mousemove --window "$window" 900 500
+for _ in $(seq 70); do xdotool click 4; done
+settled 13-zoom-in-limit
+xdotool click 4 click 4
+sleep 1
+shot 14-zoom-in-limit-again
+changed=$(compare -metric AE "$shots/13-zoom-in-limit.png" "$shots/14-zoom-in-limit-again.png" null: 2>&1 || true)
+[ "$changed" = 0 ] || fail "14-zoom-in-limit-again: a notch in at the limit changed $changed pixels"
+for _ in $(seq 150); do xdotool click 5; done
+# The signal reaches the plot's right end: red in the last tenth of it.
+expect_pixels 15-zoom-out-limit 1080 270 130 600 $red 100 "zoomed out, the signal does not reach across the plot"
+xdotool click 3
 
 # A frequency that is not a number: the error box opens, the window survives.
 type_into 396 66 "abc" # eFr1
@@ -231,7 +278,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$(windows)" -ge 2 ] || fail "no error box"
-shot 11-error-box
+shot 16-error-box
 xdotool key Return
 for _ in $(seq 50); do
     [ "$(windows)" -eq 1 ] && break
@@ -240,9 +287,9 @@ done
 [ "$(windows)" -eq 1 ] || fail "the error box did not close"
 alive || fail "the program ended after the error"
 sleep 0.3
-shot 12-after-error
-[ "$(chart 12-after-error $red)" -gt 2000 ] || fail "the signal went from the chart after the error"
-[ "$(chart 12-after-error $navy)" -gt 2000 ] || fail "the mode went from the chart after the error"
+shot 17-after-error
+[ "$(chart 17-after-error $red)" -gt 2000 ] || fail "the signal went from the chart after the error"
+[ "$(chart 17-after-error $navy)" -gt 2000 ] || fail "the mode went from the chart after the error"
 
 # Amplitudes near the largest double: sums overflow to infinity. Both actions
 # still work, and what is finite of the signal is still drawn.
@@ -250,11 +297,36 @@ type_into 396 66 "5000" # eFr1 as it was
 type_into 308 66 "1e308" # eAmp1
 type_into 308 90 "1e308" # eAmp2
 click 525 68 # Generate
-expect_pixels 13-overflow-generate $chart_area $red 200 "no red signal in the chart for huge amplitudes"
-[ "$(count 13-overflow-generate 680 96 60 16 $red)" -eq 0 ] || fail "Generate left the mode count"
+expect_pixels 18-overflow-generate $chart_area $red 200 "no red signal in the chart for huge amplitudes"
+[ "$(count 18-overflow-generate 680 96 60 16 $red)" -eq 0 ] || fail "Generate left the mode count"
 click 717 68 # Calculate
-expect_pixels 14-overflow-calculate 680 96 60 16 $red 20 "no mode count for huge amplitudes"
+expect_pixels 19-overflow-calculate 680 96 60 16 $red 20 "no mode count for huge amplitudes"
 alive || fail "the program ended on huge amplitudes"
+
+# Sums near the largest double in the slow components, so that the value
+# axis spans nearly all the doubles: a pan and a zoom out keep its labels.
+type_into 308 66 "10" # eAmp1 as it was
+type_into 308 90 "10" # eAmp2 as it was
+type_into 308 186 "1e308" # eAmp6
+type_into 308 210 "1e308" # eAmp7
+click 525 68 # Generate
+expect_pixels 20-overflow-slow $chart_area $red 200 "no red signal for huge slow components"
+value_labels() { dark_on_screen "$1" $((origin_x + 48)) $((origin_y + 270)) 55 640; }
+[ "$(value_labels 20-overflow-slow)" -ge 40 ] || fail "20-overflow-slow: no labels on the value axis"
+xdotool mousemove --window "$window" 600 500 mousedown 3
+xdotool mousemove --window "$window" 600 520 mousemove --window "$window" 600 540 mouseup 3
+settled 21-overflow-pan
+[ "$(value_labels 21-overflow-pan)" -ge 40 ] || fail "21-overflow-pan: the pan took the labels off the value axis"
+for _ in $(seq 15); do xdotool click 5; done
+settled 21-overflow-zoom-out
+[ "$(value_labels 21-overflow-zoom-out)" -ge 40 ] || fail "21-overflow-zoom-out: zooming out took the labels off the value axis"
+# Back to the default signal. A line broken into hundreds of stretches by
+# overflows is slow to take down in a sanitizer build; one line is not.
+overflowed=$(chart 21-overflow-zoom-out $red)
+type_into 308 186 "100" # eAmp6 as it was
+type_into 308 210 "500" # eAmp7 as it was
+click 525 68 # Generate
+expect_red 21-default-again other "$overflowed" "Generate did not go back to the default signal"
 
 close_program
 close_display
@@ -266,12 +338,61 @@ echo "the designed screen passed"
 open_display 1366x768
 start_program 1300
 screen_bottom=768
-white_ends_at 15-small-screen $((screen_bottom - origin_y - 10)) ||
-    fail "15-small-screen: the chart does not end at the bottom of the window"
-dark=$(dark_on_screen 15-small-screen $((origin_x + 45)) $((screen_bottom - 50)) 1188 50)
-[ "$dark" -ge 40 ] || fail "15-small-screen: no time axis labels at the bottom of the screen (dark pixels $dark)"
+white_ends_at 22-small-screen $((screen_bottom - origin_y - 10)) ||
+    fail "22-small-screen: the chart does not end at the bottom of the window"
+dark=$(dark_on_screen 22-small-screen $((origin_x + 45)) $((screen_bottom - 50)) 1188 50)
+[ "$dark" -ge 40 ] || fail "22-small-screen: no time axis labels at the bottom of the screen (dark pixels $dark)"
 click 525 68 # Generate
-expect_pixels 16-small-screen-generate $chart_area $red 2000 "no red signal in the chart on the small screen"
+expect_pixels 23-small-screen-generate $chart_area $red 2000 "no red signal in the chart on the small screen"
 close_program
+close_display
+
+# A screen smaller than the controls: the window scrolls. Moving the keyboard
+# focus scrolls each control into view: Calculate, then the mode number and
+# Graph, all past the right edge, are pressed from the keyboard.
+open_display 700x480
+start_program 690
+click 525 68 # Generate
+xdotool key Tab space # Calculate
+xdotool key Tab Tab # the mode number
+xdotool key Tab Tab Tab Tab Tab Tab Tab space # Graph
+expect_pixels 24-small-window 0 270 690 170 $navy 300 "the mode was not drawn from a window that scrolls"
+# Scrolled down with the wheel over the controls, the time labels are in view.
+xdotool mousemove --window "$window" 300 150
+for _ in $(seq 10); do xdotool click 5; done
+sleep 0.5
+shot 25-small-window-scrolled
+# The labels lie between the plot's bottom edge and the scroll bar.
+dark=$(dark_on_screen 25-small-window-scrolled "$origin_x" $((480 - 60)) 400 25)
+[ "$dark" -ge 40 ] || fail "25-small-window-scrolled: no time axis labels at the bottom (dark pixels $dark)"
+close_program
+
+# Asked to quit by the desktop (SIGTERM as a session ends, SIGHUP as its
+# terminal goes): the program takes its window down and ends with status 0.
+for signal in TERM HUP; do
+    start_program 690
+    kill -s "$signal" "$app_pid"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "SIG$signal: the program ended with status $status"
+done
+
+# The display goes away under the program: Qt ends it with status 1, and the
+# window must not crash on the way out (a status of 128 and more is a signal).
+start_program 690
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+for _ in $(seq 100); do
+    alive || break
+    sleep 0.1
+done
+alive && fail "the program is still running after its display went away"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+grep -q "X11 connection broke" "$work/app.log" || fail "the program did not see its display go away"
+[ "$status" -eq 1 ] || fail "the program ended with status $status when its display went away"
 close_display
 echo "passed; screenshots in $shots"

@@ -205,12 +205,6 @@ TEST(Decompose, HugeAmplitudesEndWithinTheLimits)
         EXPECT_EQ(hht.Modes[k] != nullptr, k < hht.ModesQty) << "mode " << k;
 }
 
-TEST(Decompose, IsRepeatable)
-{
-    Samples s = FirstDefaultSignal();
-    EXPECT_EQ(Decompose(s), Decompose(s));
-}
-
 // One sifting pass over h: a threshold no ratio can reach ends the mode after
 // its first pass.
 std::vector<double> SiftOnePass(Samples& s, const std::vector<double>& h)

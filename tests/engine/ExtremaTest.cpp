@@ -52,6 +52,7 @@ std::ostream& operator<<(std::ostream& os, const ExtremaCase& c)
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kJustBelowFlat = std::nextafter(1e-20, 0.0);
 
 const ExtremaCase kCases[] = {
     {"Empty", {}, 0, {}, {}},
@@ -72,10 +73,16 @@ const ExtremaCase kCases[] = {
     // Steps of exactly 1e-20 are not flat: the knot stays at the reversal.
     {"StepsOfExactlyTheFlatLimitAreNotFlat", {-1, 0, 1e-20, 2e-20, 1e-20, -1}, 1, {0, 3, 5}, {0, 5}},
     {"StepsJustAboveTheFlatLimitAreNotFlat", {-1, 0, 5e-20, 1e-19, 5e-20, -1}, 1, {0, 3, 5}, {0, 5}},
+    // The largest step below 1e-20 is flat: the knot moves back.
+    {"StepsJustBelowTheFlatLimitAreFlat",
+     {-1, 0, kJustBelowFlat, 2 * kJustBelowFlat, kJustBelowFlat, -1}, 1, {0, 2, 5}, {0, 5}},
     // A plateau that starts at sample 0 would move a minimum back onto sample 0;
     // it is dropped so the knots stay strictly ascending.
     {"PlateauAtStartKeepsKnotsAscending", {0, 0, 1e-30, 1, 0, 1, 0, 1, 0}, 6,
      {0, 3, 5, 7, 8}, {0, 4, 6, 8}},
+    // The first step is flat only when its samples are equal: a tiny first
+    // step that is not zero starts no run, so the maximum stays at sample 1.
+    {"TinyFirstStepIsNotFlat", {0, 1e-30, 0, 5, 0, 5, 0}, 5, {0, 1, 3, 5, 6}, {0, 2, 4, 6}},
     // An undefined difference counts as falling and as flat.
     {"NaNCountsAsFalling", {0, 1, kNaN, 1, 2}, 2, {0, 1, 4}, {0, 3, 4}},
 };

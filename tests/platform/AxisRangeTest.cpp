@@ -1,6 +1,7 @@
 // The whole range the axes show for the data, and how far a zoom or pan may
 // take the view from it.
 #include "platform/AxisRange.h"
+#include "platform/AxisTicks.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ class View : public testing::TestWithParam<ViewCase> {};
 
 const AxisRange Hundred{0, 100};
 
-TEST_P(View, StaysFiniteUprightAndWithinAMillionfoldOfTheWhole)
+TEST_P(View, StaysFiniteUprightAndNearTheWhole)
 {
     const AxisRange allowed = LimitView(GetParam().Wanted, Hundred);
     EXPECT_NEAR(allowed.Low, GetParam().Allowed.Low, 1e-9 * std::fabs(GetParam().Allowed.Low) + 1e-12);
@@ -84,10 +85,168 @@ INSTANTIATE_TEST_SUITE_P(
                     ViewCase{"inverted", {60, 40}, {40, 60}},
                     ViewCase{"zero width", {50, 50}, {50 - 5e-5, 50 + 5e-5}},
                     ViewCase{"narrower than a millionth", {50, 50 + 1e-6}, {50 - 4.95e-5, 50 + 5.05e-5}},
-                    ViewCase{"wider than a millionfold", {-1e9, 1e9}, {-5e7, 5e7}},
+                    ViewCase{"a little wider than the whole", {-4, 104}, {-4, 104}},
+                    ViewCase{"wider than the whole and its margins", {-1e9, 1e9}, {-55, 55}},
+                    ViewCase{"too wide, off centre", {-1, 200}, {44.5, 154.5}},
                     ViewCase{"panned too far", {1e9, 1e9 + 10}, {5e7 + 45, 5e7 + 55}},
                     ViewCase{"infinite", {-Infinity, Infinity}, Hundred},
                     ViewCase{"not a number", {std::nan(""), 1}, Hundred}));
+
+// The far edge of the pan: a million widths of the whole from its centre.
+// Within the rounding tolerance a view comes back exactly as it was; beyond
+// it, exactly at the edge.
+TEST(View, PannedToTheEdgeComesBackUnchangedWithinTheToleranceOnly)
+{
+    const double edge = 50 + 5e7;
+    const AxisRange justPast{edge * (1 + 5e-10) - 5, edge * (1 + 5e-10) + 5};
+    EXPECT_EQ(LimitView(justPast, Hundred), justPast);
+    const AxisRange past{edge * (1 + 5e-9) - 5, edge * (1 + 5e-9) + 5};
+    EXPECT_EQ(LimitView(past, Hundred), (AxisRange{edge - 5, edge + 5}));
+}
+
+struct BoundCase {
+    const char* Name;
+    AxisRange Wanted;
+    AxisRange Allowed;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class Bound : public testing::TestWithParam<BoundCase> {};
+
+// Whatever the whole, no view reaches past the bound: the largest double, or
+// what stays finite once the drawing scale multiplies it back.
+TEST_P(Bound, KeepsEveryViewWithinIt)
+{
+    const AxisRange allowed = LimitView(GetParam().Wanted, Hundred, 120);
+    EXPECT_NEAR(allowed.Low, GetParam().Allowed.Low, 1e-12);
+    EXPECT_NEAR(allowed.High, GetParam().Allowed.High, 1e-12);
+    EXPECT_LE(allowed.High, 120);
+    EXPECT_GE(allowed.Low, -120);
+    EXPECT_EQ(LimitView(allowed, Hundred, 120), allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, Bound,
+    testing::Values(BoundCase{"within", {100, 120}, {100, 120}},
+                    BoundCase{"panned past the top", {100, 130}, {90, 120}},
+                    BoundCase{"panned past the bottom", {-140, -130}, {-120, -110}},
+                    BoundCase{"too wide and past it", {20, 200}, {10, 120}}));
+
+TEST(Zoom, StopsAtEachLimitWithAFactorOfExactlyOne)
+{
+    const AxisRange narrowest{50 - 5e-5, 50 + 5e-5};
+    EXPECT_EQ(LimitZoom(narrowest, 0.8, Hundred), 1.0);
+    EXPECT_EQ(LimitZoom(narrowest, 1.25, Hundred), 1.25);
+    const AxisRange widest{-5, 105};
+    EXPECT_EQ(LimitZoom(widest, 1.25, Hundred), 1.0);
+    EXPECT_EQ(LimitZoom(widest, 0.8, Hundred), 0.8);
+    // Short of a limit, the factor takes the view just to it.
+    EXPECT_DOUBLE_EQ(LimitZoom(Hundred, 1.25, Hundred), 1.1);
+    EXPECT_NEAR(LimitZoom({50 - 1e-4, 50 + 1e-4}, 0.1, Hundred), 0.5, 1e-9);
+    EXPECT_EQ(LimitZoom(Hundred, 1.0, Hundred), 1.0);
+}
+
+TEST(Zoom, KeepsTheAnchorInItsPlace)
+{
+    const AxisRange in = ZoomAbout(Hundred, 30, 0.5);
+    EXPECT_EQ(in, (AxisRange{15, 65}));
+    EXPECT_EQ(ZoomAbout(in, 42.123, 1.0), in);
+}
+
+// Notch after notch about a point off the centre: once the view is as narrow
+// as it may get, it stays exactly where it is.
+TEST(Zoom, InAtTheLimitLeavesTheViewAlone)
+{
+    AxisRange view = Hundred;
+    AxisRange before = view;
+    int unchanged = 0;
+    for (int notch = 0; notch < 120; ++notch) {
+        before = view;
+        const double anchor = view.Low + (view.High - view.Low) * 0.8;
+        view = LimitView(ZoomAbout(view, anchor, LimitZoom(view, 0.8, Hundred)), Hundred);
+        if (unchanged > 0) {
+            ASSERT_EQ(view, before) << notch;
+        }
+        unchanged += view == before ? 1 : 0;
+    }
+    EXPECT_GT(unchanged, 50);
+    EXPECT_NEAR(view.High - view.Low, 1e-4, 1e-4 * 1e-6);
+}
+
+struct GestureCase {
+    const char* Name;
+    AxisRange Whole;
+};
+
+void PrintTo(const GestureCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+// Pans and zooms as the chart makes them: in drawing units, where Qt sees the
+// values divided by the drawing scale, bounded so that they stay finite when
+// multiplied back for the labels.
+class Gestures : public testing::TestWithParam<GestureCase> {
+protected:
+    void SetUp() override
+    {
+        ScaleFactor = DrawingScale(GetParam().Whole);
+        Drawn = {GetParam().Whole.Low / ScaleFactor, GetParam().Whole.High / ScaleFactor};
+        Limit = Largest / ScaleFactor;
+    }
+
+    // Labels on the axis for view, read in the values themselves.
+    std::size_t Labels(const AxisRange& view) const
+    {
+        return ChooseTicks(view.Low * ScaleFactor, view.High * ScaleFactor).Labels.size();
+    }
+
+    double ScaleFactor = 1.0;
+    AxisRange Drawn{0, 1};
+    double Limit = Largest;
+};
+
+TEST_P(Gestures, LeaveLabelsOnTheAxisAtEveryPanStep)
+{
+    for (const double direction : {1.0, -1.0}) {
+        AxisRange view = Drawn;
+        for (int step = 0; step < 300; ++step) {
+            const double by = direction * (view.High / 2 - view.Low / 2) * 0.3;
+            view = LimitView({view.Low + by, view.High + by}, Drawn, Limit);
+            ASSERT_GE(Labels(view), 4u) << "pan " << direction << " step " << step << ": "
+                                        << view.Low * ScaleFactor << " to " << view.High * ScaleFactor;
+        }
+    }
+}
+
+TEST_P(Gestures, LeaveLabelsOnTheAxisAtEveryZoomStep)
+{
+    for (const double at : {0.0, 0.3, 1.0}) {
+        for (const double factor : {1.25, 0.8}) {
+            AxisRange view = Drawn;
+            for (int step = 0; step < 100; ++step) {
+                const double anchor = view.Low + (view.High / 2 - view.Low / 2) * 2 * at;
+                const double allowed = LimitZoom(view, factor, Drawn, Limit);
+                view = LimitView(ZoomAbout(view, anchor, allowed), Drawn, Limit);
+                ASSERT_GE(Labels(view), 4u) << "zoom " << factor << " at " << at << " step " << step
+                                            << ": " << view.Low * ScaleFactor << " to "
+                                            << view.High * ScaleFactor;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wholes, Gestures,
+    testing::Values(GestureCase{"ordinary", {0, 100}},
+                    GestureCase{"sums that overflow", {-1.79e308, 1.79e308}},
+                    GestureCase{"all the doubles", {-Largest, Largest}},
+                    GestureCase{"the largest", {Largest / 2, Largest}},
+                    GestureCase{"next to a large value", {1e9, 1e9 + 1000}}));
 
 TEST(View, NextToALargeValueStaysWideEnoughForDistinctLabels)
 {

@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, Ticks,
     testing::Values(
         TicksCase{"unit", 0, 1, 0.2, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+        TicksCase{"a span of four and a bit times a power of ten", 0, 4, 0.5,
+                  {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0"}},
         TicksCase{"time of a generated signal", 0, 1.999, 0.2,
                   {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4", "1.6", "1.8"}},
         TicksCase{"a tenth of a second", 0.5, 0.6, 0.02,
@@ -67,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         TicksCase{"thousands in full", 1000, 3000, 500, {"1000", "1500", "2000", "2500", "3000"}},
         TicksCase{"millions as long as they are not much longer", 0, 2e6, 5e5,
                   {"0", "500000", "1000000", "1500000", "2000000"}},
+        TicksCase{"plain where it is just one character longer", 0, 5e5, 1e5,
+                  {"0", "100000", "200000", "300000", "400000", "500000"}},
         TicksCase{"tens of millions in scientific notation", 0, 8e7, 1e7,
                   {"0", "1e+07", "2e+07", "3e+07", "4e+07", "5e+07", "6e+07", "7e+07", "8e+07"}},
         TicksCase{"narrow next to a large value", 1e9, 1e9 + 10, 2,
@@ -85,8 +89,40 @@ INSTANTIATE_TEST_SUITE_P(
         TicksCase{"both ends infinite", -Infinity, Infinity, 0, {}},
         TicksCase{"not a number", std::nan(""), 1, 0, {}}));
 
+TEST(Ticks, NeverRepeatAValueWhereTheStepIsFinerThanTheDoubles)
+{
+    // Doubles next to 1e17 lie 16 apart, the step is 10: several multiples
+    // round to the same double.
+    const double low = 1e17;
+    const double high = 1e17 + 64;
+    const AxisTicks ticks = ChooseTicks(low, high);
+    ASSERT_GE(ticks.Values.size(), 2u);
+    EXPECT_EQ(ticks.Values.size(), ticks.Labels.size());
+    for (std::size_t i = 1; i < ticks.Values.size(); ++i)
+        EXPECT_LT(ticks.Values[i - 1], ticks.Values[i]) << i;
+    EXPECT_GE(ticks.Values.front(), low);
+    EXPECT_LE(ticks.Values.back(), high);
+}
+
+// The round step just below step: 0.5 below 1, 1 below 2, 2 below 5.
+double FinerStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double mantissa = std::round(step / power);
+    if (mantissa == 1.0)
+        return power / 2;
+    return mantissa == 2.0 ? power : 2 * power;
+}
+
+// Multiples of step from low to high, with a little slack for quotients such
+// as 0.3 / 0.05, which is 5.999999999999999.
+double MultiplesWithin(double low, double high, double step)
+{
+    return std::floor(high / step + 1e-9) - std::ceil(low / step - 1e-9) + 1;
+}
+
 // Whatever the range, between four and ten labels, each at most one character
-// longer than needed.
+// longer than needed, and the step is the finest that leaves no more than ten.
 class TickCount : public testing::TestWithParam<double> {};
 
 TEST_P(TickCount, IsFourToTenForEveryOffsetOfASpan)
@@ -97,11 +133,13 @@ TEST_P(TickCount, IsFourToTenForEveryOffsetOfASpan)
         const AxisTicks ticks = ChooseTicks(low, low + span);
         EXPECT_GE(ticks.Labels.size(), 4u) << low;
         EXPECT_LE(ticks.Labels.size(), 10u) << low;
+        EXPECT_GT(MultiplesWithin(low, low + span, FinerStep(ticks.Step)), 10.0)
+            << low << ": a finer step than " << ticks.Step << " also gives at most ten labels";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Spans, TickCount,
-                         testing::Values(1e-7, 0.0123, 0.99, 1, 2, 2.5, 3.7, 5, 7.99, 10, 20,
-                                         25, 1234, 4.4e12));
+                         testing::Values(1e-7, 0.0123, 0.99, 1, 2, 2.5, 3.7, 4, 4.99, 5, 7.99, 10,
+                                         20, 25, 45, 1234, 4.4e12));
 
 } // namespace

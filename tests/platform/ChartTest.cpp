@@ -246,6 +246,21 @@ protected:
 
     static double Width(std::pair<double, double> range) { return range.second - range.first; }
 
+    // The mouse moved over the view without a button pressed.
+    void MoveTo(QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), View->viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(View->viewport(), &move);
+    }
+
+    // What one pixel spans on an axis.
+    double Pixel(Qt::Orientation orientation) const
+    {
+        const QRectF plot = Form.QtChart()->plotArea();
+        return Width(Range(orientation)) / (orientation == Qt::Horizontal ? plot.width() : plot.height());
+    }
+
     QChartView* View = nullptr;
     std::pair<double, double> Whole;
 };
@@ -285,19 +300,55 @@ TEST_F(Zoom, LabelsFollowTheViewAndComeBackWithIt)
 TEST_F(Zoom, TheWheelZoomsAboutThePointUnderTheCursor)
 {
     const QPoint at = At(30, 4.5);
-    Wheel(at, 1);
+    Wheel(at, 2);
     const auto in = Range(Qt::Horizontal);
-    EXPECT_NEAR(Width(in), 100 / 1.25, 1);
+    EXPECT_NEAR(Width(in), 100 / 1.25 / 1.25, 1);
     // 30 stays under the cursor: three tenths of the way across.
     EXPECT_NEAR(in.first, 30 - 0.3 * Width(in), 1);
-    EXPECT_NEAR(Width(Range(Qt::Vertical)), 9 / 1.25, 0.2);
+    EXPECT_NEAR(Width(Range(Qt::Vertical)), 9 / 1.25 / 1.25, 0.2);
     ExpectRoundLabels(Qt::Horizontal);
 
-    Wheel(at, -2);
+    Wheel(at, -1);
     const auto out = Range(Qt::Horizontal);
-    EXPECT_NEAR(Width(out), 100 * 1.25, 2);
-    EXPECT_NEAR(out.first, 30 - 0.3 * Width(out), 2);
+    EXPECT_NEAR(Width(out), 100 / 1.25, 1);
+    EXPECT_NEAR(out.first, 30 - 0.3 * Width(out), 1);
     ExpectRoundLabels(Qt::Horizontal);
+}
+
+// Notch after notch in about a point off the centre, the view gets as narrow
+// as it may and then stays exactly where it is.
+TEST_F(Zoom, AtTheLimitOfZoomingInANotchChangesNothing)
+{
+    const QPoint at = At(80, 7);
+    Wheel(at, 70);
+    const auto x = Range(Qt::Horizontal);
+    const auto y = Range(Qt::Vertical);
+    EXPECT_NEAR(Width(x), 100 * 1e-6, 100 * 1e-12);
+    for (int notch = 0; notch < 5; ++notch) {
+        Wheel(at, 1);
+        EXPECT_EQ(Range(Qt::Horizontal), x) << notch;
+        EXPECT_EQ(Range(Qt::Vertical), y) << notch;
+    }
+    ExpectRoundLabels(Qt::Horizontal);
+    ExpectRoundLabels(Qt::Vertical);
+}
+
+// Zooming out stops at a view a tenth wider than the whole one, which stays
+// in sight; then a notch out changes nothing.
+TEST_F(Zoom, ZoomingOutStopsJustBeyondTheWholeView)
+{
+    const QPoint at = At(25, 4.5);
+    for (int notch = 0; notch < 150; ++notch)
+        Wheel(at, -1);
+    const auto x = Range(Qt::Horizontal);
+    const auto y = Range(Qt::Vertical);
+    EXPECT_NEAR(Width(x), 110, 1e-9);
+    EXPECT_NEAR(Width(y), 9 * 1.1, 1e-9);
+    EXPECT_LE(x.first, 0);
+    EXPECT_GE(x.second, 100);
+    Wheel(at, -1);
+    EXPECT_EQ(Range(Qt::Horizontal), x);
+    EXPECT_EQ(Range(Qt::Vertical), y);
 }
 
 TEST_F(Zoom, NoWheelingTurnsTheViewOverOrToNothing)
@@ -321,6 +372,132 @@ TEST_F(Zoom, NoWheelingTurnsTheViewOverOrToNothing)
         ExpectRoundLabels(Qt::Horizontal);
         ExpectRoundLabels(Qt::Vertical);
     }
+}
+
+// A signal whose sums reach the largest doubles and overflow in places: every
+// step of a pan or a zoom out leaves labels on both axes.
+TEST_F(Zoom, ValuesNearTheLargestDoublesKeepLabelsThroughPanAndZoom)
+{
+    Draw([](TTestForm& form) {
+        form.First->Clear();
+        for (int i = 0; i < 2000; ++i) {
+            const double y = 1.79e308 * std::sin(i * 0.01) + 1e308 * std::sin(i * 0.1);
+            form.First->AddXY(i * 0.001, y, "", clTeeColor);
+        }
+    });
+    auto expectLabels = [this](const char* step) {
+        for (const auto orientation : {Qt::Horizontal, Qt::Vertical}) {
+            EXPECT_GE(Form.QtLabels(orientation).size(), 4u) << step << " " << orientation;
+            EXPECT_TRUE(std::isfinite(Width(Range(orientation)))) << step;
+        }
+    };
+    expectLabels("whole");
+    const QPoint from = View->mapFromScene(Form.QtChart()->plotArea().center());
+    QTest::mousePress(View->viewport(), Qt::RightButton, Qt::NoModifier, from);
+    for (int moved = 1; moved <= 40; ++moved) {
+        for (const QPoint by : {QPoint(0, moved), QPoint(0, -moved)}) {
+            const QPoint to = from + by;
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), View->viewport()->mapToGlobal(QPointF(to)),
+                             Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(View->viewport(), &move);
+            expectLabels("pan");
+        }
+    }
+    QTest::mouseRelease(View->viewport(), Qt::RightButton, Qt::NoModifier, from);
+    for (int notch = 0; notch < 15; ++notch) {
+        Wheel(from + QPoint(0, 100), -1);
+        expectLabels("zoom out");
+    }
+    // The readout gives huge values in scientific notation.
+    MoveTo(from);
+    const std::vector<std::string> texts = Form.ReadoutTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("e+30"), std::string::npos) << texts[1];
+}
+
+// The number in a readout line such as "Y = 3.0", and how many decimals it
+// has.
+double ReadValue(const std::string& line)
+{
+    return std::stod(line.substr(4));
+}
+
+int Decimals(const std::string& line)
+{
+    const std::size_t point = line.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(line.size() - point - 1);
+}
+
+int DecimalsFor(double pixel)
+{
+    return std::max(0, -static_cast<int>(std::floor(std::log10(pixel))));
+}
+
+TEST_F(Zoom, TheReadoutGivesTheTimeAndEachLinesNearestSample)
+{
+    Draw([](TTestForm& form) {
+        for (int i = 0; i <= 100; i += 2)
+            form.Second->AddXY(i, 100 + i, "", clTeeColor);
+    });
+    MoveTo(At(33.2, 4));
+    const std::vector<std::string> texts = Form.ReadoutTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].substr(0, 4), "X = ");
+    EXPECT_NEAR(ReadValue(texts[0]), 33.2, Pixel(Qt::Horizontal));
+    EXPECT_EQ(Decimals(texts[0]), DecimalsFor(Pixel(Qt::Horizontal)));
+    // Sample 33 of the first line; 34 of the second, which has even x only.
+    EXPECT_EQ(texts[1].substr(0, 4), "Y = ");
+    EXPECT_EQ(ReadValue(texts[1]), 3);
+    EXPECT_EQ(Decimals(texts[1]), DecimalsFor(Pixel(Qt::Vertical)));
+    EXPECT_EQ(ReadValue(texts[2]), 134);
+}
+
+TEST_F(Zoom, TheReadoutHasMoreDigitsZoomedIn)
+{
+    const QPoint at = At(33.2, 4);
+    MoveTo(at);
+    const std::vector<std::string> whole = Form.ReadoutTexts();
+    ASSERT_EQ(whole.size(), 2u);
+    Wheel(at, 25);
+    const std::vector<std::string> zoomed = Form.ReadoutTexts();
+    ASSERT_EQ(zoomed.size(), 2u);
+    EXPECT_EQ(Decimals(zoomed[0]), DecimalsFor(Pixel(Qt::Horizontal)));
+    EXPECT_GE(Decimals(zoomed[0]), Decimals(whole[0]) + 2);
+    EXPECT_NEAR(ReadValue(zoomed[0]), ReadValue(whole[0]), Pixel(Qt::Horizontal) * 2 + 0.2);
+    EXPECT_EQ(ReadValue(zoomed[1]), 3);
+}
+
+TEST_F(Zoom, TheReadoutLeavesWithTheCursor)
+{
+    MoveTo(At(50, 4));
+    ASSERT_FALSE(Form.ReadoutTexts().empty());
+    // Over the labels of the value axis, left of the plot.
+    const QRectF plot = Form.QtChart()->plotArea();
+    MoveTo(View->mapFromScene(Form.QtChart()->mapToScene(plot.topLeft() + QPointF(-10, 20))));
+    EXPECT_TRUE(Form.ReadoutTexts().empty());
+    MoveTo(At(50, 4));
+    ASSERT_FALSE(Form.ReadoutTexts().empty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(View->viewport(), &leave);
+    EXPECT_TRUE(Form.ReadoutTexts().empty());
+}
+
+// Zoomed out, the margin beyond the last sample has a time but no sample.
+TEST_F(Zoom, TheReadoutGivesNoValueWhereALineHasNoSamples)
+{
+    Wheel(At(50, 4.5), -1);
+    MoveTo(At(104, 4));
+    const std::vector<std::string> texts = Form.ReadoutTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(ReadValue(texts[0]), 104, Pixel(Qt::Horizontal));
+}
+
+TEST_F(Zoom, TheReadoutFollowsNewPoints)
+{
+    MoveTo(At(40, 4));
+    ASSERT_EQ(Form.ReadoutTexts().size(), 2u);
+    Draw([](TTestForm& form) { form.First->Clear(); });
+    EXPECT_EQ(Form.ReadoutTexts().size(), 1u);
 }
 
 TEST_F(Zoom, ARightDragPansAndARightClickGoesBack)

@@ -1,6 +1,8 @@
 // A small form for testing the platform layer on its own.
 #include "TestForm.h"
 
+#include "platform/qt/ZoomingChartView.h"
+
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -60,4 +62,12 @@ std::vector<std::string> TTestForm::QtLabels(Qt::Orientation orientation) const
     for (const QString& label : QtAxis(orientation)->categoriesLabels())
         labels.push_back(label.toStdString());
     return labels;
+}
+
+std::vector<std::string> TTestForm::ReadoutTexts() const
+{
+    std::vector<std::string> texts;
+    for (const QString& text : static_cast<ZoomingChartView*>(Chart->Handle())->ReadoutTexts())
+        texts.push_back(text.toStdString());
+    return texts;
 }

@@ -36,4 +36,6 @@ public:
     QCategoryAxis* QtAxis(Qt::Orientation orientation) const;
     // The texts of the axis' labels, in ascending order of value.
     std::vector<std::string> QtLabels(Qt::Orientation orientation) const;
+    // The lines the readout next to the cursor shows; none while it is hidden.
+    std::vector<std::string> ReadoutTexts() const;
 };

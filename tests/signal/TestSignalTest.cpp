@@ -137,4 +137,21 @@ TEST(TestSignal, ConsecutiveCallsContinueTheRandomSequence)
     EXPECT_NE(first.y, second.y);
 }
 
+// No samples: nothing is written (not even X[0]) and nothing is drawn.
+TEST(TestSignal, NoSamplesWriteNothingAndDrawNothing)
+{
+    for (const int n : {0, -1}) {
+        SCOPED_TRACE(n);
+        double x = 42.0;
+        double y = 43.0;
+        std::srand(9);
+        const int next = std::rand();
+        std::srand(9);
+        GenerateTestSignal(kDefaultComponents, n, &x, &y);
+        EXPECT_EQ(x, 42.0);
+        EXPECT_EQ(y, 43.0);
+        EXPECT_EQ(std::rand(), next);
+    }
+}
+
 } // namespace

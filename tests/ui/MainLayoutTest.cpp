@@ -3,6 +3,7 @@
 #include "WindowTest.h"
 #include "ui/MainLayout.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QFontInfo>
@@ -14,8 +15,11 @@
 #include <QLineSeries>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -154,7 +158,13 @@ QString Shown(const QWidget* widget)
     return QString();
 }
 
-using MainWindow = WindowTest;
+class MainWindow : public WindowTest {
+protected:
+    QScrollArea* Scrolling() const { return qobject_cast<QScrollArea*>(Form->Handle()); }
+    // What the control positions are relative to: the window's client area,
+    // which scrolls where the window is too small for it.
+    const QWidget* ClientArea() const { return Scrolling() != nullptr ? Scrolling()->widget() : nullptr; }
+};
 
 TEST_F(MainWindow, PlacesLettersAndColoursEveryControl)
 {
@@ -168,7 +178,8 @@ TEST_F(MainWindow, PlacesLettersAndColoursEveryControl)
         ASSERT_NE(control, nullptr);
         const QWidget* widget = control->Handle();
         EXPECT_TRUE(widget->inherits(widgetClass.at(want.Kind)));
-        EXPECT_EQ(widget->parentWidget(), Form->Handle());
+        EXPECT_EQ(widget->window(), Form->Handle());
+        EXPECT_EQ(widget->parentWidget(), ClientArea());
         EXPECT_EQ(Shown(widget), QString::fromUtf8(want.Text));
         EXPECT_EQ(widget->x(), want.Left);
         EXPECT_EQ(widget->y(), want.Top);
@@ -271,6 +282,58 @@ TEST_F(MainWindow, StartsEmptyWhateverItsMemoryHeldBefore)
         ASSERT_EQ(form->Y[i], 0.0) << i;
     }
     form->~TForm1();
+}
+
+} // namespace
+
+namespace {
+
+// A window made small by hand: every control can be scrolled into view and
+// keeps its designed place; the chart shrinks to the visible area, but no
+// further than its least size.
+TEST_F(MainWindow, MadeSmallScrollsToEveryControl)
+{
+    QScrollArea* scrolling = Scrolling();
+    ASSERT_NE(scrolling, nullptr);
+    Form->Handle()->show();
+    Form->Handle()->resize(700, 450);
+    QApplication::processEvents();
+    const QWidget* visible = scrolling->viewport();
+    EXPECT_TRUE(scrolling->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scrolling->verticalScrollBar()->isVisible());
+
+    const QRect chart = Form->Chart1->Handle()->geometry();
+    EXPECT_EQ(chart, QRect(45, 259, std::max(visible->width() - 45, 400),
+                           std::max(visible->height() - 259, 240)));
+    for (const Row& want : Expected) {
+        if (want.Kind == ckLineSeries)
+            continue;
+        SCOPED_TRACE(want.Name);
+        QWidget* widget = dynamic_cast<TControl*>(Form->FindComponent(want.Name))->Handle();
+        if (want.Kind != ckChart) {
+            EXPECT_EQ(widget->pos(), QPoint(want.Left, want.Top));
+        }
+        // Scrolled as far as it takes to bring its right and bottom edges
+        // into view.
+        scrolling->horizontalScrollBar()->setValue(widget->x() + widget->width() - visible->width());
+        scrolling->verticalScrollBar()->setValue(widget->y() + widget->height() - visible->height());
+        const QRect shown(widget->mapTo(visible, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(visible->rect().contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    }
+}
+
+// Where there is room, nothing scrolls.
+TEST_F(MainWindow, WithRoomShowsNoScrollBars)
+{
+    QScrollArea* scrolling = Scrolling();
+    ASSERT_NE(scrolling, nullptr);
+    Form->Handle()->show();
+    Form->Handle()->resize(1280, 1000);
+    QApplication::processEvents();
+    EXPECT_FALSE(scrolling->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scrolling->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Form->Chart1->Handle()->geometry(), QRect(45, 259, 1188, 670));
 }
 
 } // namespace

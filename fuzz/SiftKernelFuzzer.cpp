@@ -1,12 +1,17 @@
-// The extremum search and the spline on their own: knot lists are strictly
-// ascending and framed by the end samples, the rest of the list is zero, and
-// the envelope keeps every knot value.
+// One sifting pass over arbitrary components, computed by the fast kernels
+// and by the plain public forms (FindExtrema, SPLINE, the mean): the knots,
+// both envelopes, the updated component and the ratio must agree bit for bit.
+// Also the plain forms' own properties: knot lists strictly ascending, framed
+// by the end samples and zero past the knots, and envelopes through their knots.
 #include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include "engine/Hht.h"
 #include "engine/Spline.h"
+#include "tests/kernel/SiftPassPair.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,14 +21,14 @@ bool SameValue(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-} // namespace
+// Long enough for many 64-sample blocks of the fast scan and for both of its
+// envelope walks (dense and sparse knots).
+const int kMaxSamples = 120000;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void CheckPlainForms(FuzzSignal& s)
 {
-    FuzzSignal s = DecodeSignal(data, size, 4000);
     const int n = static_cast<int>(s.y.size());
     HHT hht(n, s.x.data(), s.y.data(), 2, 0.0015);
-
     for (int kind : {+1, -1}) {
         std::vector<double> v = s.y;
         const int m = hht.FindExtrema(v.data(), kind);
@@ -57,5 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 CHECK(SameValue(v[i], s.y[i]));
         }
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzSignal s = DecodeSignal(data, size, kMaxSamples);
+    CheckPlainForms(s);
+    const kernel::Pass fast = kernel::FastPass(s.x, s.y);
+    const kernel::Pass plain = kernel::PlainPass(s.x, s.y);
+    const std::string difference = kernel::Difference(fast, plain);
+    if (!difference.empty())
+        std::fprintf(stderr, "%zu samples: %s\n", s.y.size(), difference.c_str());
+    CHECK(difference.empty());
     return 0;
 }

@@ -1,0 +1,185 @@
+// Two doubles side by side: the one vocabulary the fast sifting pass is
+// written in. Private to the engine.
+//
+// Every operation on a pair is, lane by lane, one correctly rounded IEEE 754
+// operation (or an exact move), so all implementations give the same bits:
+//   - plain C++, two doubles, which every compiler builds;
+//   - SSE2, where the compiler says it targets x86-64 SSE2;
+//   - NEON (float64x2_t), where it targets aarch64 with Advanced SIMD.
+// Defining EMD_PLAIN_LANES (the CMake option of that name) forces the plain
+// one on any machine. The tests run against each; see tests/engine/F64x2Test.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#if !defined(EMD_PLAIN_LANES) && (defined(__SSE2__) || defined(_M_X64))
+#define EMD_LANES_SSE2 1
+#include <emmintrin.h>
+#elif !defined(EMD_PLAIN_LANES) && defined(__aarch64__) && defined(__ARM_NEON)
+#define EMD_LANES_NEON 1
+#include <arm_neon.h>
+#endif
+
+namespace emd::detail {
+
+#if defined(EMD_LANES_SSE2)
+
+constexpr const char* kLanesName = "SSE2";
+
+struct F64x2 {
+    __m128d v;
+};
+
+inline F64x2 Load(const double* p) { return {_mm_loadu_pd(p)}; }
+inline void Store(double* p, F64x2 a) { _mm_storeu_pd(p, a.v); }
+inline F64x2 Pair(double low, double high) { return {_mm_set_pd(high, low)}; }
+inline F64x2 Splat(double value) { return {_mm_set1_pd(value)}; }
+inline double Low(F64x2 a) { return _mm_cvtsd_f64(a.v); }
+inline double High(F64x2 a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
+
+inline F64x2 operator+(F64x2 a, F64x2 b) { return {_mm_add_pd(a.v, b.v)}; }
+inline F64x2 operator-(F64x2 a, F64x2 b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline F64x2 operator*(F64x2 a, F64x2 b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline F64x2 operator/(F64x2 a, F64x2 b) { return {_mm_div_pd(a.v, b.v)}; }
+
+// (a.high, a.low)
+inline F64x2 Swap(F64x2 a) { return {_mm_shuffle_pd(a.v, a.v, 1)}; }
+// (a.low, b.low) and (a.high, b.high)
+inline F64x2 Lows(F64x2 a, F64x2 b) { return {_mm_unpacklo_pd(a.v, b.v)}; }
+inline F64x2 Highs(F64x2 a, F64x2 b) { return {_mm_unpackhi_pd(a.v, b.v)}; }
+// Both lanes with the sign bit cleared.
+inline F64x2 Abs(F64x2 a) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)}; }
+
+// Bit 0 for the low lane, bit 1 for the high lane: a > b, and !(a >= b),
+// which holds where either value is NaN.
+inline unsigned GreaterMask(F64x2 a, F64x2 b)
+{
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(a.v, b.v)));
+}
+inline unsigned NotGreaterEqualMask(F64x2 a, F64x2 b)
+{
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpnge_pd(a.v, b.v)));
+}
+
+#elif defined(EMD_LANES_NEON)
+
+constexpr const char* kLanesName = "NEON";
+
+struct F64x2 {
+    float64x2_t v;
+};
+
+inline F64x2 Load(const double* p) { return {vld1q_f64(p)}; }
+inline void Store(double* p, F64x2 a) { vst1q_f64(p, a.v); }
+inline F64x2 Pair(double low, double high) { return {vcombine_f64(vdup_n_f64(low), vdup_n_f64(high))}; }
+inline F64x2 Splat(double value) { return {vdupq_n_f64(value)}; }
+inline double Low(F64x2 a) { return vgetq_lane_f64(a.v, 0); }
+inline double High(F64x2 a) { return vgetq_lane_f64(a.v, 1); }
+
+inline F64x2 operator+(F64x2 a, F64x2 b) { return {vaddq_f64(a.v, b.v)}; }
+inline F64x2 operator-(F64x2 a, F64x2 b) { return {vsubq_f64(a.v, b.v)}; }
+inline F64x2 operator*(F64x2 a, F64x2 b) { return {vmulq_f64(a.v, b.v)}; }
+inline F64x2 operator/(F64x2 a, F64x2 b) { return {vdivq_f64(a.v, b.v)}; }
+
+inline F64x2 Swap(F64x2 a) { return {vextq_f64(a.v, a.v, 1)}; }
+inline F64x2 Lows(F64x2 a, F64x2 b) { return {vzip1q_f64(a.v, b.v)}; }
+inline F64x2 Highs(F64x2 a, F64x2 b) { return {vzip2q_f64(a.v, b.v)}; }
+inline F64x2 Abs(F64x2 a) { return {vabsq_f64(a.v)}; }
+
+inline unsigned LaneBits(uint64x2_t mask)
+{
+    return static_cast<unsigned>((vgetq_lane_u64(mask, 0) & 1u) | (vgetq_lane_u64(mask, 1) & 2u));
+}
+inline unsigned GreaterMask(F64x2 a, F64x2 b) { return LaneBits(vcgtq_f64(a.v, b.v)); }
+inline unsigned NotGreaterEqualMask(F64x2 a, F64x2 b) { return ~LaneBits(vcgeq_f64(a.v, b.v)) & 3u; }
+
+#else
+
+constexpr const char* kLanesName = "plain";
+
+struct F64x2 {
+    double low;
+    double high;
+};
+
+inline F64x2 Load(const double* p) { return {p[0], p[1]}; }
+inline void Store(double* p, F64x2 a)
+{
+    p[0] = a.low;
+    p[1] = a.high;
+}
+inline F64x2 Pair(double low, double high) { return {low, high}; }
+inline F64x2 Splat(double value) { return {value, value}; }
+inline double Low(F64x2 a) { return a.low; }
+inline double High(F64x2 a) { return a.high; }
+
+inline F64x2 operator+(F64x2 a, F64x2 b) { return {a.low + b.low, a.high + b.high}; }
+inline F64x2 operator-(F64x2 a, F64x2 b) { return {a.low - b.low, a.high - b.high}; }
+inline F64x2 operator*(F64x2 a, F64x2 b) { return {a.low * b.low, a.high * b.high}; }
+inline F64x2 operator/(F64x2 a, F64x2 b) { return {a.low / b.low, a.high / b.high}; }
+
+inline F64x2 Swap(F64x2 a) { return {a.high, a.low}; }
+inline F64x2 Lows(F64x2 a, F64x2 b) { return {a.low, b.low}; }
+inline F64x2 Highs(F64x2 a, F64x2 b) { return {a.high, b.high}; }
+// fabs clears the sign bit, as the SIMD forms do.
+inline F64x2 Abs(F64x2 a) { return {std::fabs(a.low), std::fabs(a.high)}; }
+
+inline unsigned GreaterMask(F64x2 a, F64x2 b)
+{
+    return static_cast<unsigned>(a.low > b.low) | static_cast<unsigned>(a.high > b.high) << 1;
+}
+inline unsigned NotGreaterEqualMask(F64x2 a, F64x2 b)
+{
+    return static_cast<unsigned>(!(a.low >= b.low)) | static_cast<unsigned>(!(a.high >= b.high)) << 1;
+}
+
+#endif
+
+// (values[first], values[second]): one coefficient from each of two intervals.
+inline F64x2 Gather(const double* values, int first, int second)
+{
+    return Pair(values[first], values[second]);
+}
+
+// The index of the lowest set bit of a word, found by de Bruijn's
+// multiplication: the word's lowest bit times a sequence in which every run of
+// six bits differs leaves a distinct pattern in the product's top six bits.
+constexpr std::uint64_t kDeBruijnSequence = 0x022fdd63cc95386dULL;
+
+struct BitPositions {
+    unsigned char of[64];
+};
+
+constexpr BitPositions PositionsByTopBits()
+{
+    BitPositions table{};
+    for (int bit = 0; bit < 64; ++bit)
+        table.of[(kDeBruijnSequence << bit) >> 58] = static_cast<unsigned char>(bit);
+    return table;
+}
+
+inline constexpr BitPositions kBitPositions = PositionsByTopBits();
+
+// bits must not be 0.
+inline int CountTrailingZerosPortable(std::uint64_t bits)
+{
+    const std::uint64_t lowest = bits & (~bits + 1);
+    return kBitPositions.of[(lowest * kDeBruijnSequence) >> 58];
+}
+
+// The same, in one instruction where the compiler offers it; the plain build
+// keeps the portable form, so that the tests run it too.
+#if !defined(EMD_PLAIN_LANES) && defined(__GNUC__)
+inline int CountTrailingZeros(std::uint64_t bits)
+{
+    return __builtin_ctzll(bits);
+}
+#else
+inline int CountTrailingZeros(std::uint64_t bits)
+{
+    return CountTrailingZerosPortable(bits);
+}
+#endif
+
+} // namespace emd::detail

@@ -1,0 +1,28 @@
+// Reading Python arguments as the sample arrays the engine takes, with the
+// errors a numpy user expects: TypeError or ValueError naming the argument.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+// A contiguous one-dimensional array of doubles, as the engine reads them.
+using SampleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// Reads `value` (any array-like of bools, integers or reals) as samples for
+// the argument called `name`. Returns the caller's own array when it already
+// is contiguous float64, otherwise a converted copy. Raises TypeError for
+// values that are not real numbers and ValueError for anything but one
+// dimension or more samples than the engine counts (2**31 - 1).
+SampleArray AsSamples(py::handle value, const char* name);
+
+// Raises ValueError naming `x` unless x holds `n` finite, strictly increasing
+// values: the abscissae a spline can be drawn over.
+void CheckAbscissae(const SampleArray& x, py::ssize_t n);
+
+// Reads `value` as a table of `rows` rows of `columns` reals for the argument
+// called `name`; TypeError or ValueError as AsSamples.
+py::array_t<double, py::array::c_style | py::array::forcecast>
+AsTable(py::handle value, const char* name, py::ssize_t rows, py::ssize_t columns,
+        const char* rowMeaning);

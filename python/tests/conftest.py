@@ -1,0 +1,80 @@
+"""The C++ side of the comparisons: small programs built with the module,
+whose paths CTest hands over in EMD_DECOMPOSE_FILE and
+EMD_FIRST_DEFAULT_SIGNAL."""
+import os
+import subprocess
+from dataclasses import dataclass
+
+import numpy as np
+import pytest
+
+
+def _program(variable):
+    path = os.environ.get(variable)
+    if not path or not os.access(path, os.X_OK):
+        pytest.fail(f"{variable} must name the C++ program built with the module")
+    return path
+
+
+def write_signal(path, x, y):
+    """n, x and y in the programs' input format."""
+    with open(path, "wb") as f:
+        f.write(np.int64(len(y)).tobytes())
+        f.write(np.ascontiguousarray(x, dtype=np.float64).tobytes())
+        f.write(np.ascontiguousarray(y, dtype=np.float64).tobytes())
+
+
+def read_signal(path):
+    data = open(path, "rb").read()
+    n = int(np.frombuffer(data, np.int64, 1)[0])
+    values = np.frombuffer(data, np.float64, offset=8)
+    assert values.size == 2 * n
+    return values[:n].copy(), values[n:].copy()
+
+
+@dataclass
+class CppDecomposition:
+    modes: np.ndarray
+    residue: np.ndarray
+    last_ratio: float
+
+
+@pytest.fixture
+def cpp_decompose(tmp_path):
+    """Decomposes (x, y) with HHT::Decompose in a C++ program."""
+    program = _program("EMD_DECOMPOSE_FILE")
+
+    def run(x, y, min_extrema=2, threshold=0.0015):
+        source, result = tmp_path / "signal.bin", tmp_path / "result.bin"
+        write_signal(source, x, y)
+        subprocess.run([program, str(source), str(result), str(min_extrema), repr(threshold)],
+                       check=True)
+        data = open(result, "rb").read()
+        k = int(np.frombuffer(data, np.int64, 1)[0])
+        n = len(y)
+        values = np.frombuffer(data, np.float64, offset=8)
+        assert values.size == (k + 1) * n + 1
+        return CppDecomposition(values[: k * n].reshape(k, n), values[k * n: (k + 1) * n],
+                                float(values[-1]))
+
+    return run
+
+
+@pytest.fixture
+def cpp_first_default_signal(tmp_path):
+    """The first signal an unseeded C++ program generates from the window's
+    default parameters: (x, y)."""
+    program = _program("EMD_FIRST_DEFAULT_SIGNAL")
+
+    def run(n=2000):
+        path = tmp_path / "first.bin"
+        subprocess.run([program, str(path), str(n)], check=True)
+        return read_signal(path)
+
+    return run
+
+
+def bits(a):
+    """The values' bit patterns, so that equality is bit for bit (NaNs and the
+    sign of zero included)."""
+    return np.ascontiguousarray(a, dtype=np.float64).view(np.uint64)

@@ -1,0 +1,123 @@
+// The engine keeps a workspace per thread and reuses it from one
+// decomposition to the next: every result must still depend on the signal
+// alone, never on what the thread decomposed before or on other threads.
+#include "engine/Hht.h"
+#include "tests/support/DefaultSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Everything a decomposition leaves to be read.
+struct Result {
+    std::vector<std::vector<double>> modes;
+    std::vector<double> residue;
+    std::vector<double> upper;
+    std::vector<double> lower;
+    std::vector<int> knotIdx;
+    double ratio = 0.0;
+
+    // Bit for bit: a NaN with another payload would be a different result.
+    bool operator==(const Result& other) const
+    {
+        const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+        };
+        if (modes.size() != other.modes.size())
+            return false;
+        for (std::size_t k = 0; k < modes.size(); ++k)
+            if (!same(modes[k], other.modes[k]))
+                return false;
+        return same(residue, other.residue) && same(upper, other.upper) && same(lower, other.lower)
+            && knotIdx == other.knotIdx && std::memcmp(&ratio, &other.ratio, sizeof ratio) == 0;
+    }
+};
+
+Result Decompose(SampledSignal& s)
+{
+    const int n = static_cast<int>(s.y.size());
+    HHT hht(n, s.x.data(), s.y.data(), 2, 0.0015);
+    hht.Decompose();
+    Result r;
+    for (int k = 0; k < hht.ModesQty; ++k)
+        r.modes.emplace_back(hht.Modes[k], hht.Modes[k] + n);
+    r.residue.assign(hht.Residue, hht.Residue + n);
+    r.upper.assign(hht.Upper, hht.Upper + n);
+    r.lower.assign(hht.Lower, hht.Lower + n);
+    r.knotIdx.assign(hht.KnotIdx, hht.KnotIdx + n);
+    r.ratio = hht.Ratio;
+    return r;
+}
+
+// Signals of different sizes and characters: the default signal at several
+// lengths, and a noisy chirp whose knots are spread unevenly.
+SampledSignal Signal(int which)
+{
+    if (which % 2 == 0)
+        return FirstDefaultSignal(500 + 700 * which);
+    const int n = 900 + 300 * which;
+    SampledSignal s{std::vector<double>(n), std::vector<double>(n)};
+    unsigned state = static_cast<unsigned>(which);
+    for (int i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        s.x[i] = 0.001 * i;
+        s.y[i] = std::sin(0.00002 * i * i) + 0.1 * static_cast<double>(state >> 20) / 4096.0;
+    }
+    return s;
+}
+
+TEST(Decompose, IsRepeatable)
+{
+    SampledSignal s = FirstDefaultSignal();
+    const Result first = Decompose(s);
+    ASSERT_GE(first.modes.size(), 3u);
+
+    // A longer and a shorter signal in between leave the workspace grown and
+    // then larger than needed.
+    SampledSignal longer = FirstDefaultSignal(5000);
+    Decompose(longer);
+    EXPECT_TRUE(Decompose(s) == first);
+    SampledSignal shorter = FirstDefaultSignal(300);
+    Decompose(shorter);
+    EXPECT_TRUE(Decompose(s) == first);
+}
+
+TEST(Decompose, ThreadsDecomposingAtOnceGetTheirSerialResults)
+{
+    const int kThreads = 4;
+    const int kRounds = 3;
+    std::vector<SampledSignal> signals;
+    std::vector<Result> serial;
+    for (int t = 0; t < kThreads; ++t) {
+        signals.push_back(Signal(t));
+        serial.push_back(Decompose(signals.back()));
+    }
+
+    std::vector<std::vector<Result>> concurrent(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            // Each thread also decomposes its neighbour's signal, so that its
+            // workspace is reused across sizes.
+            SampledSignal own = signals[t];
+            SampledSignal other = signals[(t + 1) % kThreads];
+            for (int round = 0; round < kRounds; ++round) {
+                concurrent[t].push_back(Decompose(own));
+                Decompose(other);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (int t = 0; t < kThreads; ++t)
+        for (int round = 0; round < kRounds; ++round)
+            EXPECT_TRUE(concurrent[t][round] == serial[t]) << "thread " << t << ", round " << round;
+}
+
+} // namespace

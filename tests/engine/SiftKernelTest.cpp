@@ -1,0 +1,258 @@
+// The fast sifting pass against the plain one, kernel by kernel: the knots of
+// the one-scan extremum search against FindExtrema for each kind, and the
+// envelopes, the updated component and the energy ratio against SPLINE's
+// steps and the mean, bit for bit, for one pass over the same component. The
+// components are chosen where the fast path takes shortcuts: 64-step blocks
+// with and without nearly flat steps, block edges, sparse and dense knots.
+#include "tests/kernel/SiftPassPair.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Component {
+    std::vector<double> x;
+    std::vector<double> h;
+};
+
+struct Case {
+    std::string name;
+    std::function<Component()> make;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c)
+{
+    return os << c.name;
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+// The largest step that still counts as nearly flat.
+const double kBelowFlatLimit = std::nextafter(1e-20, 0.0);
+
+std::vector<double> Steps(std::size_t n, double step = 0.001)
+{
+    std::vector<double> x(n);
+    for (std::size_t i = 1; i < n; ++i)
+        x[i] = x[i - 1] + step;
+    return x;
+}
+
+Component AtSteps(std::vector<double> h)
+{
+    return {Steps(h.size()), std::move(h)};
+}
+
+// Uniform values in [0, 1) from a fixed sequence.
+std::vector<double> Noise(std::size_t n, unsigned state)
+{
+    std::vector<double> v(n);
+    for (double& value : v) {
+        state = state * 1103515245u + 12345u;
+        value = static_cast<double>((state >> 8) % 1000003) / 1000003.0;
+    }
+    return v;
+}
+
+std::vector<double> Zigzag(std::size_t n, double low = 0.0, double high = 1.0)
+{
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = i % 2 ? high : low;
+    return v;
+}
+
+std::vector<double> Sine(std::size_t n, double periods)
+{
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = std::sin(2.0 * 3.141592653589793 * periods * static_cast<double>(i) / static_cast<double>(n));
+    return v;
+}
+
+// Noise with exact plateaus and runs of steps below the flat limit placed
+// across the edges of the 64-step blocks: a run that ends a block, one that
+// starts a block, one that spans several, and one that reaches the end.
+std::vector<double> FlatRunsAcrossBlocks(std::size_t n)
+{
+    std::vector<double> v = Noise(n, 11);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= 60 && i <= 64)
+            v[i] = 0.5;
+        if (i >= 128 && i <= 131)
+            v[i] = 0.25 + 1e-22 * static_cast<double>(i);
+        if (i >= 250 && i <= 400)
+            v[i] = 0.75 - 1e-25 * static_cast<double>(i % 3);
+        if (i + 7 >= n)
+            v[i] = 0.125;
+    }
+    return v;
+}
+
+// A slow wave whose tops climb in steps of exactly `step`, with a repeated
+// sample in every period, so that every block holds a truly flat step.
+std::vector<double> TopsClimbedBy(double step, std::size_t n)
+{
+    std::vector<double> v;
+    for (std::size_t period = 0; v.size() < n; ++period) {
+        const double valley = -1.0 - 0.25 * static_cast<double>(period % 5);
+        for (const double value : {valley, valley, 0.0, step, step + step, step})
+            v.push_back(value);
+    }
+    v.resize(n);
+    return v;
+}
+
+// The same without repeated samples: whole blocks without a flat step, whose
+// knots the fast scan takes from the slope signs alone.
+std::vector<double> TopsClimbedWithoutPlateaus(double step, std::size_t n)
+{
+    std::vector<double> v;
+    for (std::size_t period = 0; v.size() < n; ++period) {
+        const double valley = -1.0 - 0.25 * static_cast<double>(period % 5);
+        for (const double value : {valley, 0.0, step, step + step, step})
+            v.push_back(value);
+    }
+    v.resize(n);
+    return v;
+}
+
+// A rising trend with one NaN whose step is the only "flat" one of its block
+// (a NaN difference counts as nearly flat), followed by a true run of tiny
+// steps: the minimum the run ends is at the NaN.
+std::vector<double> NaNAmidBlock()
+{
+    std::vector<double> v(200);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = std::sin(0.7 * static_cast<double>(i)) + 0.01 * static_cast<double>(i);
+    v[127] = kNaN;
+    v[128] = 0.0;
+    v[129] = 1e-30;
+    v[130] = 1.0;
+    return v;
+}
+
+std::vector<double> Scaled(std::vector<double> v, double scale, double offset = 0.0)
+{
+    for (double& value : v)
+        value = value * scale + offset;
+    return v;
+}
+
+// Abscissae with uneven steps.
+Component Irregular(std::vector<double> h)
+{
+    std::vector<double> x = Noise(h.size(), 5);
+    double at = 0.0;
+    for (double& step : x) {
+        const double next = at + 0.5 + step;
+        step = at;
+        at = next;
+    }
+    return {std::move(x), std::move(h)};
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases = {
+        {"Constant", [] { return AtSteps(std::vector<double>(300, 4.0)); }},
+        {"Zeros", [] { return AtSteps(std::vector<double>(130, 0.0)); }},
+        {"TinyStepsOnly", [] { return AtSteps(Scaled(Noise(300, 3), 1e-21)); }},
+        {"Ramp", [] { return AtSteps(Scaled(Steps(500), 3.0)); }},
+        {"SingleHump", [] { return AtSteps(Sine(257, 0.5)); }},
+        {"SingleDip", [] { return AtSteps(Scaled(Sine(257, 0.5), -1.0)); }},
+        {"FlatRunsAcrossBlocks", [] { return AtSteps(FlatRunsAcrossBlocks(700)); }},
+        {"TopsClimbedByTheFlatLimit", [] { return AtSteps(TopsClimbedBy(1e-20, 400)); }},
+        {"TopsClimbedJustBelowTheFlatLimit", [] { return AtSteps(TopsClimbedBy(kBelowFlatLimit, 400)); }},
+        {"BlocksWithoutPlateausAtTheFlatLimit", [] { return AtSteps(TopsClimbedWithoutPlateaus(1e-20, 400)); }},
+        {"BlocksWithoutPlateausBelowTheFlatLimit",
+         [] { return AtSteps(TopsClimbedWithoutPlateaus(kBelowFlatLimit, 400)); }},
+        {"NaNAmidBlock", [] { return AtSteps(NaNAmidBlock()); }},
+        // A flat first step moves a knot back onto sample 0, where it is
+        // dropped; a tiny first step that is not zero is not flat.
+        {"PlateauAtStart", [] { return AtSteps({0, 0, 1e-30, 1, 0, 1, 0, 1, 0}); }},
+        {"TinyFirstStep", [] { return AtSteps({0, 1e-30, 0, 5, 0, 5, 0}); }},
+        {"Infinities", [] { return AtSteps({0, kInf, 0, 1, -kInf, 2, 0, 3, 1, kNaN, 2, 0}); }},
+        {"HugeZigzag", [] { return AtSteps(Scaled(Noise(300, 9), 1.7e308, -8.5e307)); }},
+        {"EndsWhoseSumOverflows", [] { return Component{{0, 1e10, 2e10}, {8.99e307, 0, 8.99e307}}; }},
+        {"Denormals", [] { return AtSteps(Scaled(Noise(300, 13), 1e-310)); }},
+        {"IrregularAbscissae", [] { return Irregular(Noise(1000, 17)); }},
+        {"DenseKnots100000", [] { return AtSteps(Noise(100000, 19)); }},
+        {"SparseKnots100000", [] { return AtSteps(Sine(100000, 25)); }},
+        {"FlatRuns100001", [] { return AtSteps(FlatRunsAcrossBlocks(100001)); }},
+    };
+    // Zigzags and noise of the smallest sizes and of sizes about the edges of
+    // the 64-step blocks (n - 1 steps, from step 1 on), so that the last
+    // block of the scan is full, a step short or a step long, and the dense
+    // and sparse walks end on either parity.
+    std::vector<std::size_t> sizes;
+    for (std::size_t n = 0; n <= 9; ++n)
+        sizes.push_back(n);
+    for (const std::size_t edge : {64, 128, 192})
+        for (std::size_t n = edge - 2; n <= edge + 3; ++n)
+            sizes.push_back(n);
+    for (const std::size_t n : sizes) {
+        cases.push_back({"Zigzag" + std::to_string(n), [n] { return AtSteps(Zigzag(n, -1.0, 2.0)); }});
+        cases.push_back({"Noise" + std::to_string(n), [n] { return AtSteps(Noise(n, static_cast<unsigned>(n))); }});
+    }
+    return cases;
+}
+
+class SiftKernel : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SiftKernel, FastPassEqualsThePlainPassBitForBit)
+{
+    const Component c = GetParam().make();
+    const kernel::Pass fast = kernel::FastPass(c.x, c.h);
+    const kernel::Pass plain = kernel::PlainPass(c.x, c.h);
+    EXPECT_EQ(kernel::Difference(fast, plain), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Components, SiftKernel, ::testing::ValuesIn(Cases()),
+                         [](const auto& test) { return test.param.name; });
+
+// Fixtures with the answer written out, for faults that would move the fast
+// and the plain path together (a rule both read from one place).
+TEST(SiftKernelFixtures, AStepJustBelowTheFlatLimitIsFlat)
+{
+    const double b = kBelowFlatLimit;
+    const Component c = AtSteps({-1, 0, b, 2 * b, b, -1});
+    EXPECT_EQ(kernel::FastPass(c.x, c.h).maxima, (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(kernel::PlainPass(c.x, c.h).maxima, (std::vector<int>{0, 2, 5}));
+}
+
+TEST(SiftKernelFixtures, TheFirstStepIsFlatOnlyWhenItsSamplesAreEqual)
+{
+    const Component tiny = AtSteps({0, 1e-30, 0, 5, 0, 5, 0});
+    EXPECT_EQ(kernel::FastPass(tiny.x, tiny.h).maxima, (std::vector<int>{0, 1, 3, 5, 6}));
+    const Component equal = AtSteps({0, 0, 1e-30, 1, 0, 1, 0, 1, 0});
+    EXPECT_EQ(kernel::FastPass(equal.x, equal.h).minima, (std::vector<int>{0, 4, 6, 8}));
+}
+
+TEST(SiftKernelFixtures, ANaNStepEndsAFlatRun)
+{
+    const Component c = AtSteps(NaNAmidBlock());
+    for (const auto& pass : {kernel::FastPass(c.x, c.h), kernel::PlainPass(c.x, c.h)}) {
+        EXPECT_NE(std::find(pass.minima.begin(), pass.minima.end(), 127), pass.minima.end());
+    }
+}
+
+// The end samples' mean is (u + l) * 0.5: where u + l overflows, the mean is
+// infinite and the mode's ends are -inf (u * 0.5 + l * 0.5 would be finite).
+TEST(SiftKernelFixtures, EndMeanIsTheHalvedSum)
+{
+    const Component c{{0, 1e10, 2e10}, {8.99e307, 0, 8.99e307}};
+    const kernel::Pass fast = kernel::FastPass(c.x, c.h);
+    EXPECT_EQ(fast.h.front(), -kInf);
+    EXPECT_EQ(fast.h.back(), -kInf);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The readout under the chart's cursor: which sample is nearest, and how its
+// numbers read at a given zoom.
+#include "platform/Readout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr std::optional<std::size_t> None = std::nullopt;
+
+struct NearestCase {
+    const char* Name;
+    std::vector<double> Xs;
+    double X;
+    std::optional<std::size_t> Nearest;
+};
+
+void PrintTo(const NearestCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class Nearest : public testing::TestWithParam<NearestCase> {};
+
+TEST_P(Nearest, IsTheSampleClosestInTimeWithinTheLinesSpan)
+{
+    EXPECT_EQ(NearestSample(GetParam().Xs, GetParam().X), GetParam().Nearest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, Nearest,
+    testing::Values(NearestCase{"no samples", {}, 0, None},
+                    NearestCase{"one sample, at it", {2}, 2, 0},
+                    NearestCase{"one sample, beside it", {2}, 2.5, None},
+                    NearestCase{"two, nearer the first", {0, 1}, 0.4, 0},
+                    NearestCase{"two, nearer the second", {0, 1}, 0.6, 1},
+                    NearestCase{"two, half way: the earlier", {0, 1}, 0.5, 0},
+                    NearestCase{"at the last", {0, 1, 2}, 2, 2},
+                    NearestCase{"before the first", {0, 1, 2}, -0.1, None},
+                    NearestCase{"after the last", {0, 1, 2}, 2.1, None},
+                    NearestCase{"equal times: the first of them", {0, 1, 1, 2}, 1, 1},
+                    NearestCase{"between infinite ends", {-Infinity, 1, 2, Infinity}, 1.9, 2},
+                    NearestCase{"past the last finite", {-Infinity, 1, 2, Infinity}, 3, None},
+                    NearestCase{"before the first finite", {-Infinity, 1, 2, Infinity}, 0, None},
+                    NearestCase{"a time that is not a number", {0, 1}, std::nan(""), None},
+                    NearestCase{"an x that is not a number last", {0, 1, std::nan("")}, 0.9, 1}));
+
+// The 2000 samples of a generated signal, 0.001 apart: every time between
+// them finds the sample a scan would find.
+TEST(Nearest, AgreesWithAScanOverAGeneratedSignal)
+{
+    std::vector<double> xs(2000);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = static_cast<double>(i) * 0.001;
+    for (double x = 0.0; x <= 1.999; x += 0.000137) {
+        std::size_t scanned = 0;
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            if (std::fabs(xs[i] - x) < std::fabs(xs[scanned] - x))
+                scanned = i;
+        }
+        EXPECT_EQ(NearestSample(xs, x), scanned) << x;
+    }
+}
+
+struct NumberCase {
+    double Value;
+    double Resolution;
+    const char* Text;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* out)
+{
+    *out << c.Value << " to " << c.Resolution;
+}
+
+class Number : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(Number, HasTheDigitsAPixelCanTell)
+{
+    EXPECT_EQ(ReadoutNumber(GetParam().Value, GetParam().Resolution), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Number,
+    testing::Values(NumberCase{1.23456, 0.0018, "1.235"}, NumberCase{1.23456, 0.001, "1.235"},
+                    NumberCase{1.23456, 0.00099, "1.2346"}, NumberCase{612.7, 2.0, "613"},
+                    NumberCase{-612.7, 20.0, "-613"}, NumberCase{0.0, 0.02, "0"},
+                    NumberCase{-0.001, 0.02, "0.00"},
+                    NumberCase{-0.000123456, 1e-7, "-0.0001235"},
+                    NumberCase{1.23456e-9, 1e-12, "1.235e-09"},
+                    NumberCase{9.9996e-6, 1e-9, "1e-05"},
+                    NumberCase{123456789.0, 10.0, "123456789"},
+                    NumberCase{1.5e308, 1e305, "1.5e+308"},
+                    NumberCase{-1.2345e300, 1e296, "-1.2345e+300"},
+                    NumberCase{Infinity, 1.0, "inf"}, NumberCase{-Infinity, 1.0, "-inf"},
+                    NumberCase{std::nan(""), 1.0, "nan"}));
+
+} // namespace
