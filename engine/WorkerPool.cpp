@@ -80,6 +80,10 @@ void WorkerPool::Serve()
         std::lock_guard<std::mutex> lock(Mutex);
         if (failure && !Failure)
             Failure = failure;
+        // This thread lets go of the exception before the caller can learn
+        // that the job is over, so that the caller's last reference, not this
+        // one, is what frees it.
+        failure = nullptr;
         if (--Running == 0)
             Finished.notify_all();
     }
