@@ -1,6 +1,7 @@
 # The engine and the test signal as a package other programs find with
 # find_package(emd CONFIG): targets emd::engine and emd::signal, headers
-# included as "engine/Hht.h", "engine/Spline.h" and "signal/TestSignal.h".
+# included as "engine/Hht.h", "engine/Spline.h", "engine/Ensemble.h" and
+# "signal/TestSignal.h".
 include(CMakePackageConfigHelpers)
 
 set(EMD_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/emd)
