@@ -27,3 +27,4 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${build}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Debug ${source_or_package})
 run(${CMAKE_COMMAND} --build ${build})
 run(${build}/decompose_default_signal)
+run(${build}/ensemble_default_signal)

@@ -1,0 +1,451 @@
+// EEMD and CEEMDAN: plain sifting when there is nothing to average, the same
+// bits on any number of threads, the seed's say, CEEMDAN adding back up to the
+// signal, the cure of mode mixing, and the contract on options, progress and
+// cancelling.
+#include "engine/Ensemble.h"
+#include "engine/Hht.h"
+#include "tests/support/DefaultSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Method = std::function<EnsembleResult(int, const double*, const double*, const EnsembleOptions&,
+                                            const EnsembleProgress&)>;
+
+struct NamedMethod {
+    const char* name;
+    Method run;
+};
+
+const NamedMethod kMethods[] = {{"EEMD", Eemd}, {"CEEMDAN", Ceemdan}};
+
+// The index of the first sample whose bits differ, or -1.
+int FirstDifference(const double* a, const double* b, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+            return i;
+    }
+    return -1;
+}
+
+void ExpectSameBits(const EnsembleResult& a, const EnsembleResult& b, const std::string& what)
+{
+    ASSERT_EQ(a.samples, b.samples) << what;
+    ASSERT_EQ(a.modeCount, b.modeCount) << what;
+    for (int k = 0; k < a.modeCount; ++k)
+        EXPECT_EQ(FirstDifference(a.Mode(k), b.Mode(k), a.samples), -1) << what << ", mode " << k;
+    EXPECT_EQ(FirstDifference(a.residue.data(), b.residue.data(), a.samples), -1) << what << ", residue";
+}
+
+// The plain decomposition of s, taken as far as it goes.
+struct Plain {
+    explicit Plain(SampledSignal& s)
+        : hht(static_cast<int>(s.y.size()), s.x.data(), s.y.data(), 2, 0.0015)
+    {
+        hht.Decompose();
+    }
+    HHT hht;
+};
+
+// One member without noise: nothing to average, so both methods must be the
+// plain decomposition into K modes, bit for bit: EEMD with zero modes past
+// the plain count, CEEMDAN stopping where plain sifting stops, and the residue
+// the signal less the modes taken, by successive subtraction.
+struct PlainCase {
+    const char* signal;
+    int samples;
+    int modes;
+};
+
+std::ostream& operator<<(std::ostream& os, const PlainCase& c)
+{
+    return os << c.signal << " " << c.samples << " samples, " << c.modes << " modes";
+}
+
+SampledSignal MakeSignal(const PlainCase& c)
+{
+    if (std::string(c.signal) == "default")
+        return FirstDefaultSignal(c.samples);
+    // Three reversals: one mode, then a residue with none.
+    SampledSignal s{{0.0, 1.0, 2.0, 3.0, 4.0}, {0.0, 2.0, 1.0, 3.0, 2.5}};
+    return s;
+}
+
+class OneMemberNoNoise : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(OneMemberNoNoise, IsThePlainDecompositionIntoKModes)
+{
+    const PlainCase c = GetParam();
+    SampledSignal s = MakeSignal(c);
+    const int n = static_cast<int>(s.y.size());
+    Plain plain(s);
+    ASSERT_GT(plain.hht.ModesQty, 0);
+
+    // The residue after the first K modes.
+    std::vector<double> residue = s.y;
+    const int taken = std::min(c.modes, plain.hht.ModesQty);
+    for (int k = 0; k < taken; ++k)
+        for (int i = 0; i < n; ++i)
+            residue[i] = residue[i] - plain.hht.Modes[k][i];
+    if (taken == plain.hht.ModesQty) {
+        ASSERT_EQ(FirstDifference(residue.data(), plain.hht.Residue, n), -1);
+    }
+
+    EnsembleOptions options;
+    options.members = 1;
+    options.noise = 0.0;
+    options.modes = c.modes;
+    for (const NamedMethod& method : kMethods) {
+        const EnsembleResult r = method.run(n, s.x.data(), s.y.data(), options, {});
+        ASSERT_EQ(r.samples, n);
+        ASSERT_EQ(r.modeCount, std::string(method.name) == "EEMD" ? c.modes : taken) << method.name;
+        for (int k = 0; k < r.modeCount; ++k) {
+            const std::vector<double> zeros(static_cast<std::size_t>(n), 0.0);
+            const double* expected = k < taken ? plain.hht.Modes[k] : zeros.data();
+            EXPECT_EQ(FirstDifference(r.Mode(k), expected, n), -1) << method.name << " mode " << k;
+        }
+        EXPECT_EQ(FirstDifference(r.residue.data(), residue.data(), n), -1) << method.name << " residue";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneMemberNoNoise,
+                         ::testing::Values(PlainCase{"default", 2000, 3},  // fewer than plain takes
+                                           PlainCase{"default", 2000, 100}, // more than plain takes
+                                           PlainCase{"default", 300, 1},
+                                           PlainCase{"three reversals", 5, 4}));
+
+EnsembleOptions Small(int threads, std::uint64_t seed = 7)
+{
+    EnsembleOptions options;
+    options.members = 10;
+    options.threads = threads;
+    options.seed = seed;
+    return options;
+}
+
+TEST(Ensemble, GivesTheSameBitsOnAnyNumberOfThreads)
+{
+    SampledSignal s = FirstDefaultSignal(400);
+    for (const NamedMethod& method : kMethods) {
+        const EnsembleResult one = method.run(400, s.x.data(), s.y.data(), Small(1), {});
+        ASSERT_EQ(one.modeCount, 7) << method.name; // floor(log2 400) - 1
+        for (int threads : {2, 3, 7, 0}) {
+            const EnsembleResult many = method.run(400, s.x.data(), s.y.data(), Small(threads), {});
+            ExpectSameBits(one, many, std::string(method.name) + ", " + std::to_string(threads) + " threads");
+        }
+    }
+}
+
+TEST(Ensemble, AnotherSeedGivesOtherModes)
+{
+    SampledSignal s = FirstDefaultSignal(400);
+    for (const NamedMethod& method : kMethods) {
+        const EnsembleResult a = method.run(400, s.x.data(), s.y.data(), Small(2, 1), {});
+        const EnsembleResult again = method.run(400, s.x.data(), s.y.data(), Small(2, 1), {});
+        const EnsembleResult b = method.run(400, s.x.data(), s.y.data(), Small(2, 2), {});
+        ExpectSameBits(a, again, method.name);
+        for (int k = 0; k < std::min(a.modeCount, b.modeCount); ++k)
+            EXPECT_NE(FirstDifference(a.Mode(k), b.Mode(k), 400), -1) << method.name << " mode " << k;
+    }
+}
+
+TEST(Ensemble, AbsentAbscissaeAreTheSampleNumbers)
+{
+    SampledSignal s = FirstDefaultSignal(300);
+    std::vector<double> numbers(300);
+    for (int i = 0; i < 300; ++i)
+        numbers[i] = i;
+    for (const NamedMethod& method : kMethods) {
+        ExpectSameBits(method.run(300, numbers.data(), s.y.data(), Small(2), {}),
+                       method.run(300, nullptr, s.y.data(), Small(2), {}), method.name);
+    }
+}
+
+// Sum of |v| over the modes and the residue at sample i.
+double Magnitude(const EnsembleResult& r, int i)
+{
+    double m = std::fabs(r.residue[i]);
+    for (int k = 0; k < r.modeCount; ++k)
+        m += std::fabs(r.Mode(k)[i]);
+    return m;
+}
+
+double Reassembled(const EnsembleResult& r, int i)
+{
+    double sum = 0.0;
+    for (int k = 0; k < r.modeCount; ++k)
+        sum += r.Mode(k)[i];
+    return sum + r.residue[i];
+}
+
+// The header's bound, M * 2^-52 * (|residue| + sum of |mode|), plus the
+// rounding of the M additions this test makes, M * 2^-53 times the same.
+TEST(Ceemdan, ModesAndResidueAddBackUpToTheSignal)
+{
+    SampledSignal s = FirstDefaultSignal(1000);
+    EnsembleOptions options = Small(2);
+    options.modes = 12;
+    const EnsembleResult r = Ceemdan(1000, s.x.data(), s.y.data(), options, {});
+    ASSERT_GE(r.modeCount, 5);
+    const double u = std::ldexp(1.0, -53);
+    double worstShare = 0.0; // of the bound
+    for (int i = 0; i < 1000; ++i) {
+        const double bound = 3.0 * r.modeCount * u * Magnitude(r, i);
+        const double error = std::fabs(Reassembled(r, i) - s.y[i]);
+        ASSERT_LE(error, bound) << "sample " << i;
+        worstShare = std::max(worstShare, error / bound);
+    }
+    RecordProperty("worst_share_of_bound", std::to_string(worstShare));
+}
+
+// EEMD keeps the mean of its members' noise: each member adds up to its own
+// noisy signal, so the modes and the residue add up to y plus noise whose
+// standard deviation is eps * sigma(y) / sqrt(I). Its size checks the scaling.
+TEST(Eemd, ModesAndResidueAddUpToTheSignalPlusTheMeanNoise)
+{
+    SampledSignal s = FirstDefaultSignal(1024);
+    EnsembleOptions options = Small(2);
+    options.members = 16;
+    options.noise = 0.3;
+    const EnsembleResult r = Eemd(1024, s.x.data(), s.y.data(), options, {});
+    double mean = 0.0;
+    for (double v : s.y)
+        mean += v;
+    mean /= 1024;
+    double spread = 0.0, leftover = 0.0;
+    for (int i = 0; i < 1024; ++i) {
+        spread += (s.y[i] - mean) * (s.y[i] - mean);
+        const double d = Reassembled(r, i) - s.y[i];
+        leftover += d * d;
+    }
+    const double expected = 0.3 * std::sqrt(spread / 1024) / std::sqrt(16.0);
+    // 1024 samples estimate the spread to about 2 %.
+    EXPECT_NEAR(std::sqrt(leftover / 1024), expected, 0.1 * expected);
+}
+
+TEST(Ensemble, DefaultModeCountIsLog2NLessOneButAtLeastOne)
+{
+    struct Case {
+        int samples;
+        int modes;
+    };
+    for (const Case c : {Case{3, 1}, Case{7, 1}, Case{8, 2}, Case{1023, 8}, Case{1024, 9}}) {
+        std::vector<double> y(static_cast<std::size_t>(c.samples));
+        for (int i = 0; i < c.samples; ++i)
+            y[i] = (i % 2 == 0 ? 1.0 : -1.0) * (1 + i % 3);
+        EnsembleOptions options;
+        options.members = 2;
+        EXPECT_EQ(Eemd(c.samples, nullptr, y.data(), options, {}).modeCount, c.modes) << c.samples;
+    }
+}
+
+// Pearson correlation of a and b.
+double Correlation(const double* a, const std::vector<double>& b)
+{
+    const int n = static_cast<int>(b.size());
+    double ma = 0.0, mb = 0.0;
+    for (int i = 0; i < n; ++i) {
+        ma += a[i];
+        mb += b[i];
+    }
+    ma /= n;
+    mb /= n;
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    for (int i = 0; i < n; ++i) {
+        ab += (a[i] - ma) * (b[i] - mb);
+        aa += (a[i] - ma) * (a[i] - ma);
+        bb += (b[i] - mb) * (b[i] - mb);
+    }
+    return aa > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+double BestCorrelation(const double* const* modes, int count, const std::vector<double>& target)
+{
+    double best = -1.0;
+    for (int k = 0; k < count; ++k)
+        best = std::max(best, Correlation(modes[k], target));
+    return best;
+}
+
+double BestCorrelation(const EnsembleResult& r, const std::vector<double>& target)
+{
+    std::vector<const double*> modes;
+    for (int k = 0; k < r.modeCount; ++k)
+        modes.push_back(r.Mode(k));
+    return BestCorrelation(modes.data(), r.modeCount, target);
+}
+
+// The classic case of mode mixing: a slow sine, and a fast burst over the
+// second half of the record. Plain sifting takes the burst where it is and the
+// slow sine elsewhere into its first mode, so no mode holds the slow sine
+// whole; the noise of both ensembles gives every stretch of the record the
+// same scales, and one mode holds it. Measured with 20 members: plain 0.624;
+// EEMD 0.943 and CEEMDAN 0.905 with this seed, and over seeds 0 to 7 never
+// below 0.89 and 0.87. So each must beat plain by 0.2.
+TEST(Ensemble, UnmixesASlowSineFromAnIntermittentBurst)
+{
+    const int n = 1000;
+    const double pi = 3.141592653589793;
+    SampledSignal s{std::vector<double>(n), std::vector<double>(n)};
+    std::vector<double> slow(n);
+    for (int i = 0; i < n; ++i) {
+        s.x[i] = 0.001 * i;
+        slow[i] = std::sin(2 * pi * 5.5 * i / n);
+        const double burst = i >= n / 2 ? 0.2 * std::sin(2 * pi * i / 11.0) : 0.0;
+        s.y[i] = slow[i] + burst;
+    }
+    Plain plain(s);
+    const double plainBest = BestCorrelation(plain.hht.Modes, plain.hht.ModesQty, slow);
+
+    EnsembleOptions options;
+    options.members = 20;
+    options.threads = 2;
+    const double eemdBest = BestCorrelation(Eemd(n, s.x.data(), s.y.data(), options, {}), slow);
+    const double ceemdanBest = BestCorrelation(Ceemdan(n, s.x.data(), s.y.data(), options, {}), slow);
+    RecordProperty("plain", std::to_string(plainBest));
+    RecordProperty("eemd", std::to_string(eemdBest));
+    RecordProperty("ceemdan", std::to_string(ceemdanBest));
+    EXPECT_LT(plainBest, 0.7);
+    EXPECT_GT(eemdBest, plainBest + 0.2);
+    EXPECT_GT(ceemdanBest, plainBest + 0.2);
+}
+
+struct BadOption {
+    const char* message;
+    std::function<void(EnsembleOptions&, int&)> spoil; // options, sample count
+};
+
+std::ostream& operator<<(std::ostream& os, const BadOption& c)
+{
+    return os << c.message;
+}
+
+class BadOptions : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(BadOptions, AreRejectedByNameBeforeAnyWork)
+{
+    const BadOption c = GetParam();
+    SampledSignal s = FirstDefaultSignal(100);
+    EnsembleOptions options;
+    int n = 100;
+    c.spoil(options, n);
+    for (const NamedMethod& method : kMethods) {
+        int calls = 0;
+        const EnsembleProgress count = [&](int, int) {
+            ++calls;
+            return true;
+        };
+        try {
+            method.run(n, s.x.data(), s.y.data(), options, count);
+            ADD_FAILURE() << method.name << ": no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.message) << method.name;
+        }
+        EXPECT_EQ(calls, 0) << method.name << ": work started";
+    }
+}
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOptions,
+    ::testing::Values(
+        BadOption{"members must be 1 to 21474836, got 0", [](EnsembleOptions& o, int&) { o.members = 0; }},
+        BadOption{"members must be 1 to 21474836, got -5", [](EnsembleOptions& o, int&) { o.members = -5; }},
+        BadOption{"members must be 1 to 21474836, got 21474837",
+                  [](EnsembleOptions& o, int&) { o.members = 21474837; }},
+        BadOption{"noise must be finite and not negative, got -0.1",
+                  [](EnsembleOptions& o, int&) { o.noise = -0.1; }},
+        BadOption{"noise must be finite and not negative, got inf", [](EnsembleOptions& o, int&) { o.noise = kInf; }},
+        BadOption{"noise must be finite and not negative, got nan", [](EnsembleOptions& o, int&) { o.noise = kNaN; }},
+        BadOption{"modes must be 0 (for floor(log2 N) - 1) or 1 to 100, got -1",
+                  [](EnsembleOptions& o, int&) { o.modes = -1; }},
+        BadOption{"modes must be 0 (for floor(log2 N) - 1) or 1 to 100, got 101",
+                  [](EnsembleOptions& o, int&) { o.modes = 101; }},
+        BadOption{"threads must be 0 (one per core) or more, got -2",
+                  [](EnsembleOptions& o, int&) { o.threads = -2; }},
+        BadOption{"threshold must not be NaN", [](EnsembleOptions& o, int&) { o.threshold = kNaN; }},
+        BadOption{"n must be at least 3 (samples), got 2", [](EnsembleOptions&, int& n) { n = 2; }},
+        BadOption{"n must be at least 3 (samples), got 0", [](EnsembleOptions&, int& n) { n = 0; }}));
+
+TEST(Ensemble, RejectsAMissingSignal)
+{
+    for (const NamedMethod& method : kMethods)
+        EXPECT_THROW(method.run(10, nullptr, nullptr, {}, {}), std::invalid_argument) << method.name;
+}
+
+TEST(Ensemble, ReportsEachMemberInOrder)
+{
+    SampledSignal s = FirstDefaultSignal(300);
+    EnsembleOptions options = Small(3);
+    options.modes = 4;
+    for (const NamedMethod& method : kMethods) {
+        std::vector<int> done;
+        int lastTotal = 0;
+        const EnsembleResult r = method.run(300, s.x.data(), s.y.data(), options, [&](int d, int total) {
+            done.push_back(d);
+            lastTotal = total;
+            return true;
+        });
+        const int rounds = std::string(method.name) == "EEMD" ? 1 : r.modeCount;
+        EXPECT_EQ(lastTotal, std::string(method.name) == "EEMD" ? 10 : 40) << method.name;
+        ASSERT_EQ(done.size(), static_cast<std::size_t>(10 * rounds)) << method.name;
+        for (std::size_t i = 0; i < done.size(); ++i)
+            EXPECT_EQ(done[i], static_cast<int>(i) + 1) << method.name;
+    }
+}
+
+// Cancelled in the first round of members, and for CEEMDAN also in its third:
+// the call throws, reports nothing after it was told to stop, and leaves the
+// caller's arrays as they were.
+TEST(Ensemble, ACancelledRunThrowsAndStopsAsked)
+{
+    SampledSignal s = FirstDefaultSignal(300);
+    const SampledSignal before = s;
+    EnsembleOptions options = Small(2);
+    options.members = 50;
+    struct Case {
+        const NamedMethod& method;
+        int cancelAt;
+    };
+    for (const Case c : {Case{kMethods[0], 14}, Case{kMethods[1], 14}, Case{kMethods[1], 123}}) {
+        int calls = 0;
+        const auto cancel = [&](int done, int) {
+            ++calls;
+            return done < c.cancelAt;
+        };
+        EXPECT_THROW(c.method.run(300, s.x.data(), s.y.data(), options, cancel), EnsembleCancelled)
+            << c.method.name << " cancelled at " << c.cancelAt;
+        EXPECT_EQ(calls, c.cancelAt) << c.method.name << ": reported after it was told to stop";
+        EXPECT_EQ(s.x, before.x);
+        EXPECT_EQ(s.y, before.y);
+    }
+}
+
+TEST(Ensemble, AnExceptionFromTheProgressCallbackComesOutUnchanged)
+{
+    SampledSignal s = FirstDefaultSignal(300);
+    for (const NamedMethod& method : kMethods) {
+        const auto failAtThree = [](int done, int) -> bool {
+            if (done == 3)
+                throw std::out_of_range("progress bar gone");
+            return true;
+        };
+        EXPECT_THROW(method.run(300, s.x.data(), s.y.data(), Small(2), failAtThree), std::out_of_range)
+            << method.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// Members finish in any order on any thread, yet are folded strictly in member
+// order, never from a slot another member is writing; a failure or a cancel
+// stops the run cleanly.
+#include "engine/MemberOrder.h"
+#include "engine/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Later members are quicker, so with several threads they finish first.
+void WorkFor(int member, int members)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(200 * ((members - member) % 5)));
+}
+
+TEST(RunInMemberOrder, FoldsEveryMemberInOrderWhateverTheThreads)
+{
+    for (int threads : {1, 2, 3, 7}) {
+        WorkerPool pool(threads);
+        const int members = 40;
+        std::vector<int> slotHolds(static_cast<std::size_t>(2 * threads), -1);
+        std::vector<int> folded;
+        std::vector<int> progress;
+        MemberRun run;
+        run.Members = members;
+        run.Slots = 2 * threads;
+        run.Compute = [&](int member, int slot) {
+            WorkFor(member, members);
+            slotHolds[static_cast<std::size_t>(slot)] = member;
+        };
+        run.Fold = [&](int member, int slot) {
+            // The slot still holds this member's result: no later member wrote over it.
+            EXPECT_EQ(slotHolds[static_cast<std::size_t>(slot)], member);
+            folded.push_back(member);
+        };
+        run.Proceed = [&](int done) {
+            progress.push_back(done);
+            return true;
+        };
+        ASSERT_TRUE(RunInMemberOrder(pool, run)) << threads << " threads";
+        ASSERT_EQ(folded.size(), static_cast<std::size_t>(members));
+        for (int m = 0; m < members; ++m) {
+            EXPECT_EQ(folded[m], m) << threads << " threads";
+            EXPECT_EQ(progress[m], m + 1) << threads << " threads";
+        }
+    }
+}
+
+// Three members on three threads: each waits (up to a generous limit) until
+// all three are under way at once, which only a pool running them together
+// can do.
+TEST(RunInMemberOrder, RunsOnEveryThreadOfThePoolAtOnce)
+{
+    WorkerPool pool(3);
+    std::atomic<int> inside{0};
+    std::atomic<int> together{0};
+    MemberRun run;
+    run.Members = 3;
+    run.Slots = 6;
+    run.Compute = [&](int, int) {
+        ++inside;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (inside.load() < 3 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (inside.load() == 3)
+            ++together;
+    };
+    run.Fold = [](int, int) {};
+    ASSERT_TRUE(RunInMemberOrder(pool, run));
+    EXPECT_EQ(together.load(), 3);
+}
+
+TEST(RunInMemberOrder, StopsWhenProceedSaysSoAndFoldsNothingAfter)
+{
+    WorkerPool pool(2);
+    std::atomic<int> started{0};
+    int folded = 0;
+    MemberRun run;
+    run.Members = 100;
+    run.Slots = 4;
+    run.Compute = [&](int, int) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    run.Fold = [&](int, int) { ++folded; };
+    run.Proceed = [](int done) { return done < 3; };
+    EXPECT_FALSE(RunInMemberOrder(pool, run));
+    EXPECT_EQ(folded, 3);
+    // No member starts beyond the slots' reach of the last fold.
+    EXPECT_LE(started.load(), 3 + run.Slots);
+}
+
+TEST(RunInMemberOrder, HandsOnWhatAThreadThrowsOnceAllHaveStopped)
+{
+    WorkerPool pool(3);
+    int folded = 0;
+    MemberRun run;
+    run.Members = 50;
+    run.Slots = 6;
+    run.Compute = [](int member, int) {
+        if (member == 7)
+            throw std::runtime_error("member 7 failed");
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    };
+    run.Fold = [&](int, int) { ++folded; };
+    try {
+        RunInMemberOrder(pool, run);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "member 7 failed");
+    }
+    EXPECT_LE(folded, 7);
+
+    // The pool is whole again: the next run completes.
+    run.Compute = [](int, int) {};
+    folded = 0;
+    EXPECT_TRUE(RunInMemberOrder(pool, run));
+    EXPECT_EQ(folded, 50);
+}
+
+TEST(RunInMemberOrder, HandsOnWhatTheFoldThrows)
+{
+    WorkerPool pool(2);
+    MemberRun run;
+    run.Members = 20;
+    run.Slots = 4;
+    run.Compute = [](int, int) {};
+    run.Fold = [](int member, int) {
+        if (member == 4)
+            throw std::logic_error("fold of member 4");
+    };
+    EXPECT_THROW(RunInMemberOrder(pool, run), std::logic_error);
+}
+
+} // namespace
