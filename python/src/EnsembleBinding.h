@@ -9,14 +9,15 @@
 
 namespace py = pybind11;
 
-// The options both methods take from Python, as the user wrote them.
+// The options both methods take from Python, as the user wrote them (the
+// defaults are the binding's).
 struct EnsembleArguments {
-    int members = 100;
-    double noise = 0.2;
-    py::object modes = py::none(); // None: the engine's floor(log2 N) - 1
-    py::object seed = py::int_(0);
-    int threads = 0;
-    py::object progress = py::none(); // None, or called with (done, total)
+    int members;
+    double noise;
+    py::object modes; // None: the engine's floor(log2 N) - 1
+    py::object seed;  // any integer; checked against 0 .. 2**64 - 1
+    int threads;
+    py::object progress; // None, or called with (done, total)
 };
 
 // Validates y and x (None: the sample indices) and the options, then runs

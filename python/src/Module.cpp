@@ -131,13 +131,14 @@ Huang, 2009). The result always has `modes` rows. Modes and residue add up to
 ``noise * std(y) / sqrt(members)``.
 )doc";
 
-const char* const kCeemdanSummary = R"doc(Split a signal into modes by complete ensemble EMD with adaptive noise (CEEMDAN).
+const char* const kCeemdanSummary = R"doc(Split a signal into modes by CEEMDAN.
 
-Mode 1 is the mean over the members of the first mode of
-``y + noise * std(y) * w_i``; mode k the mean of the first mode of
-``r + noise * std(r) * E_(k-1)(w_i)``, where r is what the modes before it
-left and ``E_(k-1)(w_i)`` the (k-1)-th mode of member i's white noise (Torres
-et al., 2011). It stops at `modes` modes or when r has at most 2 slope
+Complete ensemble EMD with adaptive noise (Torres et al., 2011). Mode 1 is
+the mean over the members of the first mode of ``y + noise * std(y) * w_i``,
+where ``w_i`` is white Gaussian noise of variance 1; mode k the mean of the
+first mode of ``r + noise * std(r) * E_(k-1)(w_i)``, where r is what the
+modes before it left and ``E_(k-1)(w_i)`` the (k-1)-th mode of member i's
+noise. It stops at `modes` modes or when r has at most 2 slope
 reversals, so the result may have fewer rows. Modes and residue add back up to
 `y` to rounding: at each sample within ``M * 2**-52`` times the sum of the
 magnitudes of the M modes and the residue there.
@@ -233,10 +234,10 @@ Examples
 True
 )doc";
 
-const char* const kCancelledDoc = R"doc(Raised by `eemd` and `ceemdan` when their progress callback returns False.
+const char* const kCancelledDoc = R"doc(Raised when a progress callback returns False.
 
-A subclass of RuntimeError. The run stops within one member's time and
-returns nothing.
+`eemd` and `ceemdan` raise it, a subclass of RuntimeError. The run stops
+within one member's time and returns nothing.
 )doc";
 
 } // namespace
@@ -245,7 +246,9 @@ PYBIND11_MODULE(_core, m)
 {
     m.doc() = "Empirical mode decomposition by the EMD Workbench engine (compiled part).";
 
-    py::class_<Decomposition>(m, "Decomposition", R"doc(The result of `decompose`, `eemd` and `ceemdan`.
+    py::class_<Decomposition>(m, "Decomposition", R"doc(The result of every decomposition function.
+
+Returned by `decompose`, `eemd` and `ceemdan`.
 
 Attributes
 ----------
