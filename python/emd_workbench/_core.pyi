@@ -1,5 +1,5 @@
 # Types of the compiled part of emd_workbench; the docstrings are in the module.
-from typing import Iterator, Optional, Sequence, Tuple
+from typing import Callable, Iterator, Optional, Sequence, Tuple
 
 import numpy as np
 import numpy.typing as npt
@@ -9,12 +9,13 @@ class Decomposition:
     def modes(self) -> npt.NDArray[np.float64]: ...
     @property
     def residue(self) -> npt.NDArray[np.float64]: ...
+    # None for eemd and ceemdan, whose modes are means over many siftings.
     @property
-    def ratios(self) -> npt.NDArray[np.float64]: ...
+    def ratios(self) -> Optional[npt.NDArray[np.float64]]: ...
     @property
-    def reversals(self) -> npt.NDArray[np.int32]: ...
+    def reversals(self) -> Optional[npt.NDArray[np.int32]]: ...
     @property
-    def residue_reversals(self) -> int: ...
+    def residue_reversals(self) -> Optional[int]: ...
     def __iter__(self) -> Iterator[npt.NDArray[np.float64]]: ...
 
 def decompose(
@@ -23,6 +24,34 @@ def decompose(
     *,
     min_extrema: int = 2,
     threshold: float = 0.0015,
+) -> Decomposition: ...
+
+class Cancelled(RuntimeError): ...
+
+# progress(done, total): return False to cancel; None or True to go on.
+_Progress = Callable[[int, int], Optional[bool]]
+
+def eemd(
+    y: npt.ArrayLike,
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    members: int = 100,
+    noise: float = 0.2,
+    modes: Optional[int] = None,
+    seed: int = 0,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+) -> Decomposition: ...
+def ceemdan(
+    y: npt.ArrayLike,
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    members: int = 100,
+    noise: float = 0.2,
+    modes: Optional[int] = None,
+    seed: int = 0,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
 ) -> Decomposition: ...
 def test_signal(
     components: Sequence[Sequence[float]] | npt.ArrayLike,

@@ -4,16 +4,23 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <optional>
+
 namespace py = pybind11;
 
 // The result handed to Python. Every array owns its memory: nothing points
-// into the HHT object, which is gone by the time the caller sees them.
+// into the engine's objects, which are gone by the time the caller sees them.
+// The sifting facts belong to one decomposition; an ensemble averages many
+// and has none, so it leaves them empty (None in Python).
 struct Decomposition {
-    py::array_t<double> modes;      // (modes, n), fastest first
-    py::array_t<double> residue;    // (n,)
-    py::array_t<double> ratios;     // (modes,): energy ratio of each mode's last pass
-    py::array_t<int> reversals;     // (modes,): reversals of the residue each mode came from
-    int residueReversals = 0;       // reversals of the final residue
+    py::array_t<double> modes;   // (modes, n), fastest first
+    py::array_t<double> residue; // (n,)
+    // (modes,): the energy ratio of each mode's last pass
+    std::optional<py::array_t<double>> ratios;
+    // (modes,): the reversals of the residue each mode came from
+    std::optional<py::array_t<int>> reversals;
+    // The reversals of the final residue
+    std::optional<int> residueReversals;
 };
 
 // Validates y and x (None: the sample indices) and decomposes them with the

@@ -1,5 +1,5 @@
 """The C++ side of the comparisons: small programs built with the module,
-whose paths CTest hands over in EMD_DECOMPOSE_FILE and
+whose paths CTest hands over in EMD_DECOMPOSE_FILE, EMD_ENSEMBLE_FILE and
 EMD_FIRST_DEFAULT_SIGNAL."""
 import os
 import subprocess
@@ -56,6 +56,34 @@ def cpp_decompose(tmp_path):
         assert values.size == (k + 1) * n + 1
         return CppDecomposition(values[: k * n].reshape(k, n), values[k * n: (k + 1) * n],
                                 float(values[-1]))
+
+    return run
+
+
+@dataclass
+class CppEnsemble:
+    modes: np.ndarray
+    residue: np.ndarray
+
+
+@pytest.fixture
+def cpp_ensemble(tmp_path):
+    """Decomposes (x, y) with Eemd or Ceemdan in a C++ program; modes=None is
+    the engine's default count."""
+    program = _program("EMD_ENSEMBLE_FILE")
+
+    def run(method, x, y, members=100, noise=0.2, modes=None, seed=0, threads=0):
+        source, result = tmp_path / "signal.bin", tmp_path / "result.bin"
+        write_signal(source, x, y)
+        options = [members, repr(float(noise)), 0 if modes is None else modes, seed, threads]
+        subprocess.run([program, method, str(source), str(result), *map(str, options)],
+                       check=True)
+        data = open(result, "rb").read()
+        k = int(np.frombuffer(data, np.int64, 1)[0])
+        n = len(y)
+        values = np.frombuffer(data, np.float64, offset=8)
+        assert values.size == (k + 1) * n
+        return CppEnsemble(values[: k * n].reshape(k, n), values[k * n:])
 
     return run
 
