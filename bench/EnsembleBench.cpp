@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace emd::detail;
+
 const int kPassesPerMode = 101;
 
 EnsembleOptions FixedPassOptions(int members, int threads)

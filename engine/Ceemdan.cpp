@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+using namespace emd::detail;
+
 namespace {
 
 // One member's share of a round, from the thread that sifts it to the fold

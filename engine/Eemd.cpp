@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+using namespace emd::detail;
+
 namespace {
 
 // One member's decomposition, from the thread that sifts it to the fold that

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+namespace emd::detail {
+
 namespace {
 
 const int kMostModes = 100; // HHT's mode table
@@ -118,3 +120,5 @@ void Accumulate(double* sum, const double* v, int n, bool first)
     for (int i = 0; i < n; ++i)
         sum[i] = sum[i] + v[i];
 }
+
+} // namespace emd::detail

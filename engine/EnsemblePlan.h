@@ -9,6 +9,8 @@
 
 class HHT;
 
+namespace emd::detail {
+
 // The options of one run, checked and resolved.
 struct EnsemblePlan {
     int samples;
@@ -47,3 +49,5 @@ bool ReportProgress(const EnsembleProgress& progress, int done, int total);
 // rather than added to zeros keeps its signed zeros, so that a one-member
 // ensemble is its member bit for bit.
 void Accumulate(double* sum, const double* v, int n, bool first);
+
+} // namespace emd::detail

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+namespace emd::detail {
+
 namespace {
 
 // What the threads and the folding caller share, under one mutex.
@@ -116,3 +118,5 @@ bool RunInMemberOrder(WorkerPool& pool, const MemberRun& run)
         std::rethrow_exception(threadFailure);
     return complete;
 }
+
+} // namespace emd::detail

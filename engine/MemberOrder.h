@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace emd::detail {
+
 class WorkerPool;
 
 // Member m computes into slot m % Slots, on whichever thread is free; a slot
@@ -31,3 +33,5 @@ struct MemberRun {
 // Compute (on any thread), Fold or Proceed stops the run the same way and is
 // rethrown here once every thread has left the run.
 bool RunInMemberOrder(WorkerPool& pool, const MemberRun& run);
+
+} // namespace emd::detail

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace emd::detail {
+
 namespace {
 
 const std::uint64_t kGoldenGamma = 0x9e3779b97f4a7c15u;
@@ -95,3 +97,5 @@ void NoiseStream::Fill(double* out, int n)
     for (int i = 0; i < n; ++i)
         out[i] = Next();
 }
+
+} // namespace emd::detail

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace emd::detail {
+
 // The 64 random bits number `counter` of the stream `key`: a pure function of
 // its arguments, so any value of any stream can be had without the ones before
 // it. SplitMix64 (Steele, Lea and Flood, 2014) read as a counter-based
@@ -51,3 +53,5 @@ private:
     double Spare;
     bool HasSpare;
 };
+
+} // namespace emd::detail

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace emd::detail {
+
 WorkerPool::WorkerPool(int threads)
 {
     try {
@@ -88,3 +90,5 @@ void WorkerPool::Serve()
             Finished.notify_all();
     }
 }
+
+} // namespace emd::detail

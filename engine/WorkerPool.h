@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace emd::detail {
+
 // The threads start at construction and sleep between jobs, so a computation
 // in several rounds (one per mode) starts its threads once. The destructor
 // joins them; it must not run while a job is out (Start without Finish).
@@ -41,3 +43,5 @@ private:
     std::exception_ptr Failure;
     std::vector<std::thread> Threads;
 };
+
+} // namespace emd::detail

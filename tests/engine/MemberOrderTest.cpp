@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace emd::detail;
+
 // Later members are quicker, so with several threads they finish first.
 void WorkFor(int member, int members)
 {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace emd::detail;
+
 // Values pinned on one machine; every other machine must give them to the
 // bit, as they come from integer hashing and correctly rounded arithmetic.
 TEST(NoiseStream, GivesThePinnedBitsAndNumbers)
