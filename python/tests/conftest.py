@@ -3,6 +3,9 @@ whose paths CTest hands over in EMD_DECOMPOSE_FILE, EMD_ENSEMBLE_FILE and
 EMD_FIRST_DEFAULT_SIGNAL."""
 import os
 import subprocess
+import sys
+import threading
+import time
 from dataclasses import dataclass
 
 import numpy as np
@@ -106,3 +109,31 @@ def bits(a):
     """The values' bit patterns, so that equality is bit for bit (NaNs and the
     sign of zero included)."""
     return np.ascontiguousarray(a, dtype=np.float64).view(np.uint64)
+
+
+def ticks_while(work):
+    """How often another Python thread ran while work() ran. The interpreter
+    is kept from taking the lock from this thread on its own, so the other
+    thread can only run while work has let go of it."""
+    ticks = 0
+    stop = threading.Event()
+
+    def ticker():
+        nonlocal ticks
+        while not stop.is_set():
+            ticks += 1
+            time.sleep(0)  # gives the lock back at once, every tick
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(100.0)
+    thread = threading.Thread(target=ticker)
+    try:
+        thread.start()
+        time.sleep(0.05)  # the ticker is running
+        before = ticks
+        work()
+        return ticks - before
+    finally:
+        stop.set()
+        thread.join()
+        sys.setswitchinterval(interval)

@@ -2,15 +2,13 @@
 checked as the engine checks them, and a progress callback that can stop a run."""
 import re
 import signal
-import sys
 import threading
-import time
 
 import numpy as np
 import pytest
 
 import emd_workbench
-from conftest import bits
+from conftest import bits, ticks_while
 
 METHODS = {"eemd": emd_workbench.eemd, "ceemdan": emd_workbench.ceemdan}
 
@@ -229,28 +227,4 @@ def test_a_signal_stops_a_long_run_as_ctrl_c_would():
 
 def test_other_threads_run_while_the_members_are_decomposed():
     x, y = emd_workbench.test_signal(emd_workbench.DEFAULT_COMPONENTS, 4000, seed=1)
-    ticks = 0
-    stop = threading.Event()
-
-    def ticker():
-        nonlocal ticks
-        while not stop.is_set():
-            ticks += 1
-            time.sleep(0)  # gives the lock back at once, every tick
-
-    # The interpreter never takes the lock from this thread on its own, so the
-    # ticker can only run while eemd has let go of it.
-    interval = sys.getswitchinterval()
-    sys.setswitchinterval(100.0)
-    thread = threading.Thread(target=ticker)
-    try:
-        thread.start()
-        time.sleep(0.05)  # the ticker is running
-        before = ticks
-        emd_workbench.eemd(y, x, members=4, threads=1)
-        during = ticks - before
-    finally:
-        stop.set()
-        thread.join()
-        sys.setswitchinterval(interval)
-    assert during > 0
+    assert ticks_while(lambda: emd_workbench.eemd(y, x, members=4, threads=1)) > 0

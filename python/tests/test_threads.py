@@ -1,13 +1,11 @@
 """Threads decompose at the same time, each getting exactly its serial result,
 and the interpreter lock is free while the engine works."""
-import sys
 import threading
-import time
 
 import numpy as np
 
 import emd_workbench
-from conftest import bits
+from conftest import bits, ticks_while
 
 
 def run_together(jobs):
@@ -44,28 +42,4 @@ def test_two_threads_get_their_serial_results():
 
 def test_other_threads_run_while_the_engine_works():
     x, y = emd_workbench.test_signal(emd_workbench.DEFAULT_COMPONENTS, 20000, seed=1)
-    ticks = 0
-    stop = threading.Event()
-
-    def ticker():
-        nonlocal ticks
-        while not stop.is_set():
-            ticks += 1
-            time.sleep(0)  # gives the lock back at once, every tick
-
-    # The interpreter never takes the lock from this thread on its own, so the
-    # ticker can only run while decompose has let go of it.
-    interval = sys.getswitchinterval()
-    sys.setswitchinterval(100.0)
-    thread = threading.Thread(target=ticker)
-    try:
-        thread.start()
-        time.sleep(0.05)  # the ticker is running
-        before = ticks
-        emd_workbench.decompose(y, x)
-        during = ticks - before
-    finally:
-        stop.set()
-        thread.join()
-        sys.setswitchinterval(interval)
-    assert during > 0
+    assert ticks_while(lambda: emd_workbench.decompose(y, x)) > 0
