@@ -107,10 +107,11 @@ void BM_Graph(benchmark::State& state)
 }
 BENCHMARK(BM_Graph)->Unit(benchmark::kMillisecond);
 
-// The mouse moving over the chart with the signal and a mode drawn, 2000
-// points each: the readout follows it. Each move is timed until Qt has
-// repainted what changed, which is what a person waits for.
-void BM_ReadoutFollowsTheMouse(benchmark::State& state)
+// Moves the mouse over the chart, with the signal and a mode drawn (2000
+// points each), to the point `at` gives for each step. Each move is timed
+// until Qt has repainted what changed, which is what a person waits for.
+template <typename Path>
+void MoveTheMouse(benchmark::State& state, Path at)
 {
     StartSession();
     auto form = ShownWindow();
@@ -122,14 +123,19 @@ void BM_ReadoutFollowsTheMouse(benchmark::State& state)
     QWidget* viewport = view->viewport();
     int step = 0;
     for (auto _ : state) {
-        // Back and forth across the plot, a few pixels at a time.
-        const QPointF at(100 + (step * 7) % 1000, 200 + (step * 3) % 300);
-        ++step;
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+        const QPointF point = at(step++);
+        QMouseEvent move(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
         QCoreApplication::processEvents();
     }
+}
+
+// Over the plot the readout follows the mouse: back and forth across the
+// plot, a few pixels at a time.
+void BM_ReadoutFollowsTheMouse(benchmark::State& state)
+{
+    MoveTheMouse(state, [](int step) { return QPointF(100 + (step * 7) % 1000, 200 + (step * 3) % 300); });
 }
 BENCHMARK(BM_ReadoutFollowsTheMouse)->Unit(benchmark::kMicrosecond);
 
@@ -137,23 +143,7 @@ BENCHMARK(BM_ReadoutFollowsTheMouse)->Unit(benchmark::kMicrosecond);
 // readout: what a move costs without it.
 void BM_MouseOutsideThePlot(benchmark::State& state)
 {
-    StartSession();
-    auto form = ShownWindow();
-    form->bGenerate->Click();
-    form->bCalculate->Click();
-    form->bGraph->Click();
-    Redraw(*form);
-    auto* view = static_cast<QChartView*>(form->Chart1->Handle());
-    QWidget* viewport = view->viewport();
-    int step = 0;
-    for (auto _ : state) {
-        const QPointF at(10 + step % 20, 200 + (step * 3) % 300);
-        ++step;
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        QCoreApplication::processEvents();
-    }
+    MoveTheMouse(state, [](int step) { return QPointF(10 + step % 20, 200 + (step * 3) % 300); });
 }
 BENCHMARK(BM_MouseOutsideThePlot)->Unit(benchmark::kMicrosecond);
 

@@ -3,13 +3,7 @@
 # prefix), with nothing of the build tree on the path.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DPACKAGE_DIR=... -DPYTHON=... -DCHECK=... -P InstallAndImport.cmake
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "failed (${status}): ${command}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/RunOrFail.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})

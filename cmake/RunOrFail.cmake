@@ -1,0 +1,9 @@
+# For scripts run with cmake -P: run(COMMAND...) runs a command and stops the
+# script with the command line and its status if it fails.
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${status}): ${command}")
+  endif()
+endfunction()
