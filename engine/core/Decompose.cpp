@@ -39,24 +39,40 @@ private:
     Decomposition& result_;
 };
 
+// Hands the caller's callback the modes finished so far, before every pass.
+class ProgressMonitor final : public detail::SiftMonitor {
+public:
+    ProgressMonitor(const Progress& progress, std::size_t total) : progress_(progress), total_(total) {}
+
+    bool Proceed(std::size_t modes, std::size_t) override
+    {
+        return progress_(modes, total_);
+    }
+
+private:
+    const Progress& progress_;
+    std::size_t total_;
+};
+
 } // namespace
 
 Decomposition Decompose(Span<const double> y, std::optional<Span<const double>> x,
-                        const SiftOptions& options)
+                        const SiftOptions& options, const Progress& progress)
 {
     const std::size_t n = y.size();
     std::vector<double> indices;
     const Span<const double> abscissae = detail::ResolveAbscissae(x, n, indices);
-    detail::CheckSiftOptions(options);
+    CheckSiftOptions(options);
     detail::Sifter sifter(n);
+    ProgressMonitor monitor(progress, options.modes ? *options.modes : options.maxModes);
 
     Decomposition result;
     result.samples = n;
     result.modes.reserve(ExpectedModes(n) * n);
     result.residue.assign(y.begin(), y.end());
     ResultRows rows(result);
-    const detail::SiftSummary summary =
-        sifter.Decompose(abscissae.data(), n, result.residue.data(), options, rows);
+    const detail::SiftSummary summary = sifter.Decompose(
+        abscissae.data(), n, result.residue.data(), options, rows, 0, progress ? &monitor : nullptr);
     result.residueReversals = summary.residueReversals;
     return result;
 }

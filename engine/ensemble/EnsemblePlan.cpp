@@ -25,16 +25,6 @@ template <typename T>
     throw std::invalid_argument(message.str());
 }
 
-// floor(log2 n) - 1 for n >= 1, but at least 1: a dyadic filter bank, which
-// is what sifting is to white noise, has about that many bands in n samples.
-std::size_t DefaultModeCount(std::size_t n)
-{
-    std::size_t log2n = 0;
-    while ((n >> (log2n + 1)) > 0)
-        ++log2n;
-    return log2n > 2 ? log2n - 1 : 1;
-}
-
 std::size_t CoreCount()
 {
     return std::max(1u, std::thread::hardware_concurrency());
@@ -50,6 +40,9 @@ EnsemblePlan PlanEnsemble(Span<const double> y, std::optional<Span<const double>
         throw std::invalid_argument("y must have at least 3 samples, got " + std::to_string(n));
     if (y.data() == nullptr)
         throw std::invalid_argument("y must not be null");
+    // A value that is not finite would turn every member's modes into NaN or
+    // zeros without a word.
+    CheckFinite(y, "y");
     if (x)
         CheckAbscissae(*x, n);
     if (options.members < 1)
@@ -61,12 +54,14 @@ EnsemblePlan PlanEnsemble(Span<const double> y, std::optional<Span<const double>
     if (options.threads && *options.threads < 1)
         Reject("threads", "at least 1", *options.threads);
     CheckSiftOptions(options.sifting);
+    if (options.sifting.modes)
+        Reject("sifting.modes", "empty (an ensemble takes `modes` modes)", *options.sifting.modes);
 
     EnsemblePlan plan;
     plan.samples = n;
     plan.members = options.members;
     plan.noise = options.noise;
-    plan.modes = options.modes ? *options.modes : DefaultModeCount(n);
+    plan.modes = options.modes ? *options.modes : emd::DefaultModeCount(n);
     // CEEMDAN's progress counts members times modes.
     if (plan.members > std::numeric_limits<std::size_t>::max() / plan.modes)
         Reject("members", "at most 2^64 / modes", options.members);

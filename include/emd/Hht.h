@@ -13,9 +13,12 @@ class Sifter;
 // (0 <= k < ModesQty) as often as needed, and destroy.
 //
 // Decompose runs the engine's one sifting loop (the one emd::Decompose and
-// the ensembles run) with this class's own rules: both envelopes pinned to the
-// end samples, natural splines, MinExtrema, Threshold, MaxModes and
-// MaxSiftIter, whatever the library's defaults are. Its sifting passes are
+// the ensembles run) with this class's own rules: emd::WindowOptions() (both
+// envelopes pinned to the end samples, natural splines, the absolute
+// flat-step limit) with MinExtrema, Threshold, MaxModes and MaxSiftIter,
+// whatever the library's defaults are. Where a pass's energy sums overflow
+// (amplitudes above about 1e154), they are summed again at a smaller scale
+// (emd/Options.h), so that the ratio means what it says at any amplitude. Its sifting passes are
 // fast ones of the engine's own (both extremum searches in one scan, both
 // envelopes fitted and subtracted together) whose values are, bit for bit,
 // those of the plain forms published here and in Spline.h: FindExtrema for
@@ -26,7 +29,9 @@ class Sifter;
 // X and Y are borrowed: the object never writes or frees them, and the caller
 // keeps them alive and unchanged for the object's whole life. Modes, the
 // residue and the work buffers are owned, sized once at construction and
-// reused by every sifting pass.
+// reused by every sifting pass. H is one of two component buffers that take
+// turns from pass to pass: after SiftMode or Decompose it is the one holding
+// the last mode.
 class HHT {
 public:
     int N;             // number of samples
@@ -35,7 +40,7 @@ public:
     int ModesQty;      // modes extracted so far
     double* Residue;   // the signal less every mode extracted so far
     double** Modes;    // MaxModes entries; [k] owns N doubles for k < ModesQty, else null
-    double* H;         // the component being sifted
+    double* H;         // the component being sifted; after each mode, the mode
     double* Upper;     // copy of H, then its upper envelope
     double* Lower;     // copy of H, then its lower envelope
     int MinExtrema;    // stop once the residue has at most this many slope reversals

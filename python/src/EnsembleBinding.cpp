@@ -113,6 +113,7 @@ Decomposition RunEnsemble(EnsembleMethod method, py::object yArg, py::object xAr
         x = AsSamples(xArg, "x");
 
     emd::EnsembleOptions options;
+    options.sifting = emd::WindowOptions();
     if (arguments.members < 1)
         throw py::value_error("members must be at least 1, got " +
                               std::to_string(arguments.members));

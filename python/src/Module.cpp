@@ -295,7 +295,7 @@ Unpacks as ``modes, residue = decompose(y)``.
     m.def(
         "decompose",
         [](py::object y, py::object x, std::int64_t minExtrema, double threshold) {
-            emd::SiftOptions options;
+            emd::SiftOptions options = emd::WindowOptions();
             options.minExtrema = minExtrema;
             options.threshold = threshold;
             return DecomposeSamples(std::move(y), std::move(x), options);
