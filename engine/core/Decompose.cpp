@@ -39,7 +39,8 @@ private:
     Decomposition& result_;
 };
 
-// Hands the caller's callback the modes finished so far, before every pass.
+// Hands the caller's callback the modes finished so far, after every pass
+// and every mode.
 class ProgressMonitor final : public detail::SiftMonitor {
 public:
     ProgressMonitor(const Progress& progress, std::size_t total) : progress_(progress), total_(total) {}
@@ -75,6 +76,11 @@ Decomposition Decompose(Span<const double> y, std::optional<Span<const double>> 
         abscissae.data(), n, result.residue.data(), options, rows, 0, progress ? &monitor : nullptr);
     result.residueReversals = summary.residueReversals;
     return result;
+}
+
+void CheckFinite(Span<const double> values, const char* name)
+{
+    detail::CheckFinite(values, name);
 }
 
 } // namespace emd

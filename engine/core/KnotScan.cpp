@@ -109,6 +109,13 @@ struct SampleRule {
         return {Rising(v[1] - v[0]), FirstStepFlat(v[0], v[1]) ? 1 : 0, true};
     }
 
+    // A step that is not flat resets the run before the knot it may end is
+    // placed, so a block without flat steps never needs the run before it.
+    static bool BlockByBits(const ScanState&)
+    {
+        return true;
+    }
+
     unsigned FlatLanes(F64x2 d, unsigned) const
     {
         return NearlyFlatLanes(d, limitLanes);
@@ -146,6 +153,14 @@ struct CentreRule {
     ScanState Start(const double*) const
     {
         return {false, 0, false};
+    }
+
+    // The first turn of a block sits at the centre of the flat run before
+    // it, which the bits of the block cannot place: only a block that starts
+    // with a known slope and no run goes by its bits.
+    static bool BlockByBits(const ScanState& state)
+    {
+        return state.known && state.flat == 0;
     }
 
     unsigned FlatLanes(F64x2 d, unsigned rising) const
@@ -231,7 +246,7 @@ void Scan(const Rule& rule, const double* x, const double* v, int n, KnotList& m
             MaskBlock(rule, v, base, rising, flat);
         else
             MaskPartialBlock(rule, v, base, first, last, rising, flat);
-        if (flat != 0 || !state.known) {
+        if (flat != 0 || !Rule::BlockByBits(state)) {
             for (int j = first; j < last; ++j)
                 rule.Step(s, j, state, maxima, minima);
             continue;

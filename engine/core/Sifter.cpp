@@ -147,8 +147,6 @@ ModeFacts Sifter::Sift(const double* x, std::size_t n, const double* component,
     SNumberCount sNumber;
     double ratio = 0.0;
     for (std::size_t passes = 0;;) {
-        if (monitor != nullptr && !monitor->Proceed(modesDone, passes))
-            throw Cancelled();
         const PassOutput out{next_, upper_, lower_};
         PassSums sums;
         if (samples < 3) {
@@ -170,6 +168,8 @@ ModeFacts Sifter::Sift(const double* x, std::size_t n, const double* component,
         }
         std::swap(h_, next_);
         ++passes;
+        if (monitor != nullptr && !monitor->Proceed(modesDone, passes))
+            throw Cancelled();
         ratio = EnergyRatio(sums);
         const bool hasEnergy = sums.component != 0.0;
         if (!hasEnergy || EndsAfterPass(options, sums, passes, samples) || passes >= options.maxPasses)
@@ -214,6 +214,8 @@ SiftSummary Sifter::Decompose(const double* x, std::size_t n, double* residue,
             ScaleByPowerOfTwo(h_, n, exponent);
         sink.TakeMode(h_, n, facts);
         ++taken;
+        if (monitor != nullptr && !monitor->Proceed(modesBefore + taken, 0))
+            throw Cancelled();
     }
 }
 

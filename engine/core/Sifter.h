@@ -24,9 +24,10 @@ protected:
     ~ModeSink() = default;
 };
 
-// Asked before every sifting pass whether to go on, with the modes finished
-// and the passes the current mode has taken; false cancels the decomposition
-// (Sifter::Decompose then throws emd::Cancelled).
+// Asked after every sifting pass whether to go on, with the modes finished
+// and the passes the current mode has taken, and after every mode (with 0
+// passes); false cancels the decomposition (Sifter::Decompose then throws
+// emd::Cancelled).
 class SiftMonitor {
 public:
     virtual bool Proceed(std::size_t modes, std::size_t passes) = 0;
@@ -68,8 +69,8 @@ public:
     // last mode, so on return residue holds the signal less every mode,
     // subtracted one after the other. With FlatStep::Relative all of this is
     // done at the scale the options describe, and each mode and the residue
-    // scaled back. Needs n <= Capacity(). A monitor, if any, is asked before
-    // every pass.
+    // scaled back. Needs n <= Capacity(). A monitor, if any, is asked after
+    // every pass and every mode.
     SiftSummary Decompose(const double* x, std::size_t n, double* residue,
                           const SiftOptions& options, ModeSink& sink,
                           std::size_t modesBefore = 0, SiftMonitor* monitor = nullptr);

@@ -25,12 +25,18 @@ namespace emd {
 // sifted as they are (a NaN makes every ratio NaN, so each mode takes
 // maxPasses passes); emd_workbench's decompose refuses them unless asked.
 //
-// progress, if given, is called on the calling thread before every sifting
-// pass with the modes finished so far and the most the run can take (modes,
-// or else maxModes); when it returns false the call throws Cancelled.
+// progress, if given, is called on the calling thread after every sifting
+// pass and after every mode, with the modes finished so far and the most the
+// run can take (modes, or else maxModes); when it returns false the call
+// throws Cancelled.
 //
 // Allocates about 80 bytes per sample of working memory besides the result.
 Decomposition Decompose(Span<const double> y, std::optional<Span<const double>> x = std::nullopt,
                         const SiftOptions& options = {}, const Progress& progress = {});
+
+// Throws std::invalid_argument unless every value is finite, naming the
+// argument and the first value that is not: "y must be finite, but y[3] is
+// nan". The ensembles check y so; Decompose leaves it to its caller.
+void CheckFinite(Span<const double> values, const char* name);
 
 } // namespace emd

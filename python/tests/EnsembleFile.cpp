@@ -27,7 +27,6 @@ int main(int argc, char** argv)
         return 2;
     }
     emd::EnsembleOptions options;
-    options.sifting = emd::WindowOptions();
     options.members = std::strtoull(argv[4], nullptr, 10);
     options.noise = std::strtod(argv[5], nullptr);
     if (const auto modes = std::strtoull(argv[6], nullptr, 10); modes > 0)

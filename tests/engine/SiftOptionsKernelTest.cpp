@@ -88,6 +88,17 @@ std::vector<double> RepeatingPeaks(std::size_t n)
     return v;
 }
 
+// A slow wave with a flat top of samples end - 5 to end, falling from
+// sample end on.
+std::vector<double> PlateauEndingAt(std::size_t end, std::size_t n)
+{
+    std::vector<double> v = Sine(n, 3.0);
+    for (std::size_t i = end - 5; i <= end; ++i)
+        v[i] = 2.0;
+    v[end + 1] = -2.0;
+    return v;
+}
+
 // Noise whose runs of steps far below 1e-20, and exactly flat runs, cross
 // the 64-step blocks of the scan and reach both ends.
 std::vector<double> FlatRunsAcrossBlocks(std::size_t n)
@@ -149,6 +160,10 @@ std::vector<Case> Cases()
         {"FlatEnds", [] { return AtIndices({1, 1, 1, 3, 0, 3, 0, 2, 2, 2}); }},
         {"FlatTopsOfEveryParity", [] { return AtIndices({0, 1, 1, 0, 2, 2, 2, -1, 3, 3, 3, 3, 0, 1}); }},
         {"RepeatingPeaks1000", [] { return AtIndices(RepeatingPeaks(1000)); }},
+        // A flat top whose run ends on the last step of a 64-step block, the
+        // fall after it starting the next block.
+        {"PlateauEndingAtABlockEdge", [] { return AtIndices(PlateauEndingAt(64, 200)); }},
+        {"PlateauEndingAtTheSecondBlockEdge", [] { return AtIndices(PlateauEndingAt(128, 200)); }},
         {"Plateaus600", [] { return AtIndices(Plateaus(600, 2024)); }},
         {"FlatRunsAcrossBlocks700", [] { return AtIndices(FlatRunsAcrossBlocks(700)); }},
         {"IrregularAbscissae", [] { return Irregular(Noise(1000, 17)); }},
