@@ -239,21 +239,64 @@ void EliminateBoth(SplineFit& u, SplineFit& l, EnvelopeSpline spline)
     }
 }
 
+// A spline with so few knots that it has no system of rows to solve back
+// (m < 4 for not-a-knot ends): a straight line through 2 knots, the parabola
+// through 3. False when there are rows.
+bool FinishFewKnots(SplineFit& f)
+{
+    if (f.m == 2) {
+        f.c[0] = 0.0;
+        ComputeInterval(f, 0, 0.0);
+        return true;
+    }
+    if (f.m != 3)
+        return false;
+    const double second = ParabolaSecondDerivative(f.slope[0], f.slope[1], Width(f, 0), Width(f, 1));
+    f.c0 = second;
+    f.c[0] = second;
+    f.c[1] = second;
+    ComputeInterval(f, 0, second);
+    ComputeInterval(f, 1);
+    return true;
+}
+
+// The ends of a solved not-a-knot spline: the second derivatives at its first
+// and last knot, tied to their neighbours, and the two intervals they close.
+void FinishNotAKnotEnds(SplineFit& f)
+{
+    const int m = f.m;
+    f.c[m - 2] = NotAKnotEnd(f.c[m - 3], f.c[m - 4], Width(f, m - 2), Width(f, m - 3));
+    ComputeInterval(f, m - 2);
+    f.c0 = NotAKnotEnd(f.c[0], f.c[1], Width(f, 0), Width(f, 1));
+    ComputeInterval(f, 0, f.c0);
+}
+
 // Solves each last row, then substitutes back from it down to row 0, both
 // chains side by side, completing every interval's coefficients on the way.
-void SubstituteBackBoth(SplineFit& u, SplineFit& l)
+// Natural ends close the last interval at once (its end second derivative is
+// 0) and the first with 0 at its start; not-a-knot ends close both once the
+// second derivatives beside them are known, and splines of 2 or 3 knots are
+// drawn on their own.
+void SubstituteBackBoth(SplineFit& u, SplineFit& l, EnvelopeSpline spline)
 {
-    u.c[u.m - 2] = 0.0; // natural end
-    l.c[l.m - 2] = 0.0;
-    const int lastU = u.m - 3;
-    const int lastL = l.m - 3;
+    const bool notAKnot = spline == EnvelopeSpline::NotAKnot;
+    const bool fewU = notAKnot && FinishFewKnots(u);
+    const bool fewL = notAKnot && FinishFewKnots(l);
+    const int lastU = fewU ? -1 : u.m - 3;
+    const int lastL = fewL ? -1 : l.m - 3;
+    if (!notAKnot) {
+        u.c[u.m - 2] = 0.0;
+        l.c[l.m - 2] = 0.0;
+    }
     if (lastU >= 0) {
-        SolveLastRow(u, EnvelopeSpline::Natural);
-        ComputeInterval(u, lastU + 1);
+        SolveLastRow(u, spline);
+        if (!notAKnot)
+            ComputeInterval(u, lastU + 1);
     }
     if (lastL >= 0) {
-        SolveLastRow(l, EnvelopeSpline::Natural);
-        ComputeInterval(l, lastL + 1);
+        SolveLastRow(l, spline);
+        if (!notAKnot)
+            ComputeInterval(l, lastL + 1);
     }
     int ru = lastU - 1;
     int rl = lastL - 1;
@@ -265,39 +308,15 @@ void SubstituteBackBoth(SplineFit& u, SplineFit& l)
         SubstituteBack(u, ru);
     for (; rl >= 0; --rl)
         SubstituteBack(l, rl);
-    ComputeFirstInterval(u);
-    ComputeFirstInterval(l);
-}
-
-// The not-a-knot spline once its rows are eliminated: a straight line
-// through 2 knots, the parabola through 3, and otherwise the last row solved,
-// the second derivatives substituted back, the end ones tied to their
-// neighbours, and every interval completed.
-void FinishNotAKnot(SplineFit& f)
-{
-    const int m = f.m;
-    if (m == 2) {
-        f.c[0] = 0.0;
-        ComputeInterval(f, 0, 0.0);
+    if (!notAKnot) {
+        ComputeFirstInterval(u);
+        ComputeFirstInterval(l);
         return;
     }
-    if (m == 3) {
-        const double second = ParabolaSecondDerivative(f.slope[0], f.slope[1], Width(f, 0), Width(f, 1));
-        f.c0 = second;
-        f.c[0] = second;
-        f.c[1] = second;
-        ComputeInterval(f, 0, second);
-        ComputeInterval(f, 1);
-        return;
-    }
-    SolveLastRow(f, EnvelopeSpline::NotAKnot);
-    for (int r = m - 4; r >= 0; --r)
-        f.c[r] = f.cpdp[2 * r] * f.c[r + 1] + f.cpdp[2 * r + 1];
-    f.c0 = NotAKnotEnd(f.c[0], f.c[1], Width(f, 0), Width(f, 1));
-    f.c[m - 2] = NotAKnotEnd(f.c[m - 3], f.c[m - 4], Width(f, m - 2), Width(f, m - 3));
-    ComputeInterval(f, 0, f.c0);
-    for (int k = 1; k <= m - 2; ++k)
-        ComputeInterval(f, k);
+    if (!fewU)
+        FinishNotAKnotEnds(u);
+    if (!fewL)
+        FinishNotAKnotEnds(l);
 }
 
 // The cubics of one spline, read from local pointers: the loop that
@@ -368,12 +387,7 @@ void FitEnvelopes(const KnotList& maxima, const KnotList& minima, EnvelopeSpline
     TakeIntervals(maxima, upper);
     TakeIntervals(minima, lower);
     EliminateBoth(upper, lower, spline);
-    if (spline == EnvelopeSpline::NotAKnot) {
-        FinishNotAKnot(upper);
-        FinishNotAKnot(lower);
-        return;
-    }
-    SubstituteBackBoth(upper, lower);
+    SubstituteBackBoth(upper, lower, spline);
 }
 
 namespace {
@@ -493,13 +507,21 @@ private:
 
 // Stores both envelopes and the component less their mean, sample by sample
 // or two neighbouring samples at a time, and hands each sample's values to
-// the sums.
+// the sums. The walks work on a copy of their own: with its address kept
+// inside the loop, the sums stay in registers, where a store through any
+// double pointer would otherwise make the compiler write them back to memory
+// and read them again for every sample.
 template <typename Sums>
 class MeanSubtraction {
 public:
-    MeanSubtraction(const double* h, const PassOutput& out, Sums& sums)
+    MeanSubtraction(const double* h, const PassOutput& out, Sums sums)
         : h_(h), hOut_(out.h), upperOut_(out.upper), lowerOut_(out.lower), sums_(sums)
     {
+    }
+
+    PassSums Result() const
+    {
+        return sums_.Sums();
     }
 
     void Take(int i, double u, double l)
@@ -540,7 +562,7 @@ private:
     double* hOut_;
     double* upperOut_;
     double* lowerOut_;
-    Sums& sums_;
+    Sums sums_;
 };
 
 // One interval's cubic with its coefficients held in registers, for a run of
@@ -575,9 +597,10 @@ struct Stretch {
 // at odd samples, so that each lies within one word of knot bits.
 template <typename Sums>
 void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cubics& up,
-                       const KnotList& minima, const Cubics& low, MeanSubtraction<Sums>& pass,
+                       const KnotList& minima, const Cubics& low, MeanSubtraction<Sums>& walked,
                        Stretch& s)
 {
+    MeanSubtraction<Sums> pass = walked;
     const KnotBits upKnots(maxima);
     const KnotBits lowKnots(minima);
     int ku = s.ku;
@@ -614,15 +637,17 @@ void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cub
     }
     s.ku = ku;
     s.kl = kl;
+    walked = pass;
 }
 
 // Sparse knots: long runs of samples lie in one interval of each envelope.
 // The samples go run by run, the coefficients of both intervals held.
 template <typename Sums>
 void SubtractMeanSparse(const double* x, const KnotList& maxima, const Cubics& up,
-                        const KnotList& minima, const Cubics& low, MeanSubtraction<Sums>& pass,
+                        const KnotList& minima, const Cubics& low, MeanSubtraction<Sums>& walked,
                         Stretch& s)
 {
+    MeanSubtraction<Sums> pass = walked;
     const int* upEnds = maxima.Index() + 1;
     const int* lowEnds = minima.Index() + 1;
     int ku = s.ku;
@@ -644,6 +669,7 @@ void SubtractMeanSparse(const double* x, const KnotList& maxima, const Cubics& u
     }
     s.ku = ku;
     s.kl = kl;
+    walked = pass;
 }
 
 // One envelope at samples taken in order, with knots that need not be
@@ -717,7 +743,7 @@ PassSums Walk(const double* x, int n, const KnotList& maxima, const SplineFit& u
         Stretch all{1, n - 2, 0, 0};
         middle(all);
         pass.TakeEnd(n - 1, maxima.Yk()[maxima.count - 1], minima.Yk()[minima.count - 1]);
-        return sums.Sums();
+        return pass.Result();
     }
 
     // Mirrored ends: the samples before the middle and after it find their
@@ -754,7 +780,7 @@ PassSums Walk(const double* x, int n, const KnotList& maxima, const SplineFit& u
                 pass.Take(i, u, l);
         }
     }
-    return sums.Sums();
+    return pass.Result();
 }
 
 } // namespace
@@ -767,7 +793,7 @@ PassSums SubtractOwnMean(int n, const double* h, const PassOutput& out, Sums sum
     MeanSubtraction<Sums> pass(h, out, sums);
     for (int i = 0; i < n; ++i)
         pass.TakeEnd(i, h[i], h[i]);
-    return sums.Sums();
+    return pass.Result();
 }
 
 } // namespace
