@@ -108,18 +108,36 @@ BENCHMARK(BM_FixedPassDecomposition)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(10
     ->Unit(benchmark::kMillisecond);
 
 // The most work a 2000-sample decomposition can be made to do: a zigzag one
-// unit in the last place high, at 1e200. Every sifting pass squares values
-// near 1e200, the energies overflow and their ratio is NaN, which never meets
-// the threshold: each mode runs the full 101 passes, and the rounding noise left
-// in the residue keeps reversing its slope until all 100 modes are taken.
+// unit in the last place high, decomposed with threshold 0, so that every
+// mode runs the full 101 passes, and the rounding noise left in the residue
+// keeps reversing its slope until all 100 modes are taken. (Values near 1e200
+// did the same with the window's threshold while their energy sums
+// overflowed, which made every ratio NaN; the sums are now rescaled.)
 void BM_DecomposeWorstCase(benchmark::State& state)
 {
     Samples s = FirstDefaultSignal();
     for (int i = 0; i < 2000; ++i)
-        s.y[i] = 1e200 * (1.0 + (i % 2) * 2.220446049250313e-16);
-    DecomposeAsTheWindowDoes(state, s);
+        s.y[i] = 1.0 + (i % 2) * 2.220446049250313e-16;
+    int modes = 0;
+    for (auto _ : state) {
+        HHT hht(2000, s.x.data(), s.y.data(), 2, 0.0);
+        hht.Decompose();
+        modes = hht.ModesQty;
+    }
+    state.counters["modes"] = modes;
 }
 BENCHMARK(BM_DecomposeWorstCase)->Unit(benchmark::kMillisecond);
+
+// Values near 1e200, whose energy sums overflow in every pass and are summed
+// again at a smaller scale.
+void BM_DecomposeHugeAmplitudes(benchmark::State& state)
+{
+    Samples s = FirstDefaultSignal();
+    for (double& v : s.y)
+        v *= 1e200;
+    DecomposeAsTheWindowDoes(state, s);
+}
+BENCHMARK(BM_DecomposeHugeAmplitudes)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateTestSignal(benchmark::State& state)
 {
