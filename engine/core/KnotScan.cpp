@@ -51,13 +51,14 @@ struct Samples {
 // from memory at large sizes.
 void AddKnot(KnotList& list, int sample, double x, double y)
 {
-    const int k = list.first + list.count;
+    const int count = list.count;
+    const int k = list.first + count;
     list.index[k] = sample;
     list.xk[k] = x;
     list.yk[k] = y;
-    if (list.count > 0)
+    if (count > 0)
         list.slope[k - 1] = (y - list.yk[k - 1]) / (x - list.xk[k - 1]);
-    ++list.count;
+    list.count = count + 1;
 }
 
 void AddSample(KnotList& list, Samples s, int sample)

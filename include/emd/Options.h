@@ -41,7 +41,10 @@ inline constexpr double kFlatStepLimit = 1e-20;
 // the upper envelope U_p through the maxima and the lower envelope L_p
 // through the minima, and subtracts their mean m_p = (U_p + L_p) * 0.5:
 // h_p = h_{p-1} - m_p. A mode's passes are its subtractions. Every sum below
-// runs over the samples in order, in doubles.
+// runs over the samples in order, in doubles; where one of a pass's sums
+// overflows (amplitudes above about 1e154), all of them are summed again with
+// every value multiplied by 2^-600 before it is squared, so that the ratios
+// mean what they say at any amplitude.
 //
 // Slope reversals of a signal: the number of times the slope sign of its
 // steps (+1 for a step whose difference is above 0, -1 otherwise) turns, or,
@@ -115,8 +118,13 @@ enum class EnvelopeSpline {
     // Zero second derivative at the first and the last knot. (The window's.)
     Natural,
     // A continuous third derivative at the second and the next-to-last knot
-    // (as MATLAB's spline, scipy's CubicSpline and libeemd draw it); through
-    // 3 knots the parabola through them.
+    // (as MATLAB's spline, scipy's CubicSpline and libeemd draw it). With the
+    // widths h0, h1 of the first two intervals, the second derivative at the
+    // first knot is M0 = M1 - (h0 / h1) * (M2 - M1), which makes the first row
+    // of the system (2 + h0 / h1) * M1 + ((h1 - h0) / h1) * M2 = rhs; the
+    // last knot and row likewise, with the widths counted from the end.
+    // Through 3 knots it is the parabola through them: second derivative
+    // 2 * ((s1 - s0) / (h0 + h1)), s0 and s1 the two intervals' slopes.
     NotAKnot,
 };
 
