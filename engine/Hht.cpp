@@ -66,9 +66,6 @@ public:
 
     void TakeMode(const double* mode, std::size_t n, const emd::ModeFacts& facts) override
     {
-        // The sifting's two component buffers take turns; H names the one
-        // that holds the mode.
-        hht_.H = sifter_.H();
         double* kept = NewArray<double>(hht_.N);
         std::copy(mode, mode + n, kept);
         hht_.Modes[hht_.ModesQty] = kept;

@@ -71,7 +71,6 @@ void Reset(KnotList& list, Samples s, int n)
     std::fill(list.interior.get(), list.interior.get() + Words(n), 0);
     list.first = KnotList::kFront;
     list.count = 0;
-    list.interiorCount = 0;
     list.framed = true;
     AddSample(list, s, 0);
 }
@@ -79,7 +78,6 @@ void Reset(KnotList& list, Samples s, int n)
 void MarkInterior(KnotList& list, int sample)
 {
     list.interior[static_cast<std::size_t>(sample) / kBlock] |= Bit(sample % kBlock);
-    ++list.interiorCount;
 }
 
 void Append(KnotList& list, Samples s, int sample)
@@ -88,15 +86,36 @@ void Append(KnotList& list, Samples s, int sample)
     MarkInterior(list, sample);
 }
 
-// Appends the knots of one block, given as bits from sample `base` on.
+// Appends the knots of one block, given as bits from sample `base` on. The
+// list's arrays and its last knot are held in locals for the block: its
+// stores could otherwise stand, to the compiler, for stores to the list's own
+// fields, which it would then read back for every knot.
 void AppendBits(KnotList& list, Samples s, int base, std::uint64_t bits)
 {
     list.interior[static_cast<std::size_t>(base) / kBlock] |= bits;
-    while (bits != 0) {
-        AddSample(list, s, base + CountTrailingZeros(bits));
-        ++list.interiorCount;
+    if (bits == 0)
+        return;
+    int* index = list.index.get();
+    double* xk = list.xk.get();
+    double* yk = list.yk.get();
+    double* slope = list.slope.get();
+    int k = list.first + list.count;
+    double xLast = xk[k - 1];
+    double yLast = yk[k - 1];
+    do {
+        const int sample = base + CountTrailingZeros(bits);
+        const double x = s.x[sample];
+        const double y = s.v[sample];
+        index[k] = sample;
+        xk[k] = x;
+        yk[k] = y;
+        slope[k - 1] = (y - yLast) / (x - xLast);
+        xLast = x;
+        yLast = y;
+        ++k;
         bits &= bits - 1;
-    }
+    } while (bits != 0);
+    list.count = k - list.first;
 }
 
 // The window's rule: a zero or undefined step falls, and a knot that ends a
@@ -263,6 +282,8 @@ void Scan(const Rule& rule, const double* x, const double* v, int n, KnotList& m
 
     AddSample(maxima, s, n - 1);
     AddSample(minima, s, n - 1);
+    maxima.interiorCount = maxima.count - 2;
+    minima.interiorCount = minima.count - 2;
 }
 
 } // namespace

@@ -50,7 +50,7 @@ PassSums SiftPass(const double* x, int n, const PassRules& rules, SiftWorkspace&
         FindKnots(x, n, rules, h, work);
         sums = SubtractEnvelopeMean(x, n, rules, work, h, out);
     }
-    return NeedsRescaling(sums) ? Rescaled(sums, n, rules.statistics, h, out) : sums;
+    return NeedsRescaling(sums) ? Rescaled(sums, n, rules.statistics, out) : sums;
 }
 
 bool NeedsRescaling(const PassSums& sums)
@@ -58,20 +58,21 @@ bool NeedsRescaling(const PassSums& sums)
     return Overflowed(sums.mean) || Overflowed(sums.component) || Overflowed(sums.change);
 }
 
-PassSums Rescaled(const PassSums& sums, int n, PassStatistics statistics, const double* h,
-                  const PassOutput& out)
+PassSums Rescaled(const PassSums& sums, int n, PassStatistics statistics, const PassOutput& out)
 {
     PassSums scaled = sums;
     scaled.mean = 0.0;
     scaled.component = 0.0;
     scaled.change = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double mean = EnvelopeMean(out.upper[i], out.lower[i]) * kEnergyRescale;
-        const double component = h[i] * kEnergyRescale;
-        scaled.mean = scaled.mean + mean * mean;
+        const double mean = EnvelopeMean(out.upper[i], out.lower[i]);
+        const double before = out.h[i] + mean;
+        const double scaledMean = mean * kEnergyRescale;
+        const double component = before * kEnergyRescale;
+        scaled.mean = scaled.mean + scaledMean * scaledMean;
         scaled.component = scaled.component + component * component;
         if (statistics == PassStatistics::Change) {
-            const double change = (h[i] - out.h[i]) * kEnergyRescale;
+            const double change = (before - out.h[i]) * kEnergyRescale;
             scaled.change = scaled.change + change * change;
         }
     }

@@ -44,21 +44,24 @@ PassRules RulesOfEachPass(const SiftOptions& options, double flatLimit);
 void FindKnots(const double* x, int n, const PassRules& rules, const double* h, SiftWorkspace& work);
 
 // The second half: both envelopes through the knots FindKnots left, written
-// to out.upper and out.lower, and h less their mean to out.h (not h).
+// to out.upper and out.lower, and h less their mean to out.h (h itself, or
+// another buffer).
 PassSums SubtractEnvelopeMean(const double* x, int n, const PassRules& rules, SiftWorkspace& work,
                               const double* h, const PassOutput& out);
 
 // A whole pass: FindKnots and SubtractEnvelopeMean, or for n < 3, where there
 // are no knots, each envelope h itself (work's lists are left empty). Where
-// an energy sum overflows, the sums are taken again from h and out as the
-// rule says (SiftRules.h: kEnergyRescale).
+// an energy sum overflows, the sums are taken again from out as the rule
+// says (Rescaled).
 PassSums SiftPass(const double* x, int n, const PassRules& rules, SiftWorkspace& work,
                   const double* h, const PassOutput& out);
 
-// The sums of SubtractEnvelopeMean again, in sample order, each value scaled
-// by kEnergyRescale before it is squared; the counts are kept from `sums`.
-PassSums Rescaled(const PassSums& sums, int n, PassStatistics statistics, const double* h,
-                  const PassOutput& out);
+// The sums of SubtractEnvelopeMean again from what the pass wrote, in sample
+// order, each value scaled by kEnergyRescale before it is squared: the mean
+// m = EnvelopeMean(upper, lower), the component before the pass taken as
+// h + m (the pass having written h over it), and the change (h + m) - h.
+// The counts are kept from `sums`.
+PassSums Rescaled(const PassSums& sums, int n, PassStatistics statistics, const PassOutput& out);
 
 // Whether a pass's sums need Rescaled: one of them overflowed.
 bool NeedsRescaling(const PassSums& sums);

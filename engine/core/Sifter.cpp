@@ -128,14 +128,11 @@ std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus)
 }
 
 Sifter::Sifter(std::size_t samples)
-    : capacity_(samples), samples_(new double[4 * samples]), h_(samples_.get()), next_(h_ + samples),
-      upper_(next_ + samples), lower_(upper_ + samples), kernels_(SampleCount(samples))
+    : capacity_(samples), samples_(new double[3 * samples]), h_(samples_.get()), upper_(h_ + samples),
+      lower_(upper_ + samples), kernels_(SampleCount(samples))
 {
 }
 
-// Each pass writes the component less the mean of its envelopes into the
-// other buffer, so that the component before the pass is still at hand to
-// sum its energy again should that sum overflow.
 ModeFacts Sifter::Sift(const double* x, std::size_t n, const double* component,
                        const SiftOptions& options, double flatLimit, SiftMonitor* monitor,
                        std::size_t modesDone)
@@ -147,7 +144,7 @@ ModeFacts Sifter::Sift(const double* x, std::size_t n, const double* component,
     SNumberCount sNumber;
     double ratio = 0.0;
     for (std::size_t passes = 0;;) {
-        const PassOutput out{next_, upper_, lower_};
+        const PassOutput out{h_, upper_, lower_};
         PassSums sums;
         if (samples < 3) {
             if (countsFirst && sNumber.Ends({0, 0, CountZeroCrossings(h_, n)}, options.sNumber))
@@ -164,9 +161,8 @@ ModeFacts Sifter::Sift(const double* x, std::size_t n, const double* component,
             }
             sums = SubtractEnvelopeMean(x, samples, rules, kernels_, h_, out);
             if (NeedsRescaling(sums))
-                sums = Rescaled(sums, samples, rules.statistics, h_, out);
+                sums = Rescaled(sums, samples, rules.statistics, out);
         }
-        std::swap(h_, next_);
         ++passes;
         if (monitor != nullptr && !monitor->Proceed(modesDone, passes))
             throw Cancelled();

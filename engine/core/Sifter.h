@@ -46,9 +46,8 @@ struct SiftSummary {
 std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus);
 
 // Owns the working memory of one decomposition of up to Capacity() samples,
-// sized once at construction: the component being sifted and the next one,
-// its envelopes, the knot lists and the spline coefficients (about 80 bytes
-// a sample). One Sifter serves any number of decompositions, one at a time; a
+// sized once at construction: the component being sifted, its envelopes, the
+// knot lists and the spline coefficients (about 70 bytes a sample). One Sifter serves any number of decompositions, one at a time; a
 // thread that sifts in parallel with others needs its own.
 class Sifter {
 public:
@@ -82,7 +81,6 @@ public:
     ModeFacts SiftMode(const double* x, std::size_t n, const double* component,
                        const SiftOptions& options);
 
-    // The mode last sifted (one of two buffers that take turns).
     double* H() const { return h_; }
     double* Upper() const { return upper_; }
     double* Lower() const { return lower_; }
@@ -95,9 +93,8 @@ private:
                    std::size_t modesDone);
 
     std::size_t capacity_;
-    std::unique_ptr<double[]> samples_; // the two components and the two envelopes
+    std::unique_ptr<double[]> samples_; // h, upper and lower, one after the other
     double* h_;
-    double* next_;
     double* upper_;
     double* lower_;
     SiftWorkspace kernels_;

@@ -29,9 +29,7 @@ class Sifter;
 // X and Y are borrowed: the object never writes or frees them, and the caller
 // keeps them alive and unchanged for the object's whole life. Modes, the
 // residue and the work buffers are owned, sized once at construction and
-// reused by every sifting pass. H is one of two component buffers that take
-// turns from pass to pass: after SiftMode or Decompose it is the one holding
-// the last mode.
+// reused by every sifting pass.
 class HHT {
 public:
     int N;             // number of samples
@@ -40,7 +38,7 @@ public:
     int ModesQty;      // modes extracted so far
     double* Residue;   // the signal less every mode extracted so far
     double** Modes;    // MaxModes entries; [k] owns N doubles for k < ModesQty, else null
-    double* H;         // the component being sifted; after each mode, the mode
+    double* H;         // the component being sifted
     double* Upper;     // copy of H, then its upper envelope
     double* Lower;     // copy of H, then its lower envelope
     int MinExtrema;    // stop once the residue has at most this many slope reversals

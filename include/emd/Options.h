@@ -44,7 +44,8 @@ inline constexpr double kFlatStepLimit = 1e-20;
 // runs over the samples in order, in doubles; where one of a pass's sums
 // overflows (amplitudes above about 1e154), all of them are summed again with
 // every value multiplied by 2^-600 before it is squared, so that the ratios
-// mean what they say at any amplitude.
+// mean what they say at any amplitude (the pass having written h_p over
+// h_{p-1}, the values of h_{p-1} are then taken as h_p + m_p).
 //
 // Slope reversals of a signal: the number of times the slope sign of its
 // steps (+1 for a step whose difference is above 0, -1 otherwise) turns, or,

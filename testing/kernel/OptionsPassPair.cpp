@@ -82,9 +82,12 @@ OptionsPass PlainPass(const std::vector<double>& x, const std::vector<double>& h
         const double scale = std::ldexp(1.0, -600);
         p.mean = p.component = p.change = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
-            const double mean = (p.upper[i] + p.lower[i]) * 0.5 * scale;
-            const double component = h[i] * scale;
-            const double change = (h[i] - p.h[i]) * scale;
+            // The pass wrote over the component: it is taken as h + mean.
+            const double unscaled = (p.upper[i] + p.lower[i]) * 0.5;
+            const double before = p.h[i] + unscaled;
+            const double mean = unscaled * scale;
+            const double component = before * scale;
+            const double change = (before - p.h[i]) * scale;
             p.mean += mean * mean;
             p.component += component * component;
             if (sumsChange)

@@ -77,8 +77,10 @@ Pass PlainPass(const std::vector<double>& x, const std::vector<double>& h)
         meanEnergy = 0.0;
         componentEnergy = 0.0;
         for (std::size_t i = 0; i < h.size(); ++i) {
-            const double mean = (p.upper[i] + p.lower[i]) * 0.5 * scale;
-            const double component = h[i] * scale;
+            // The pass wrote over the component: it is taken as h + mean.
+            const double unscaled = (p.upper[i] + p.lower[i]) * 0.5;
+            const double mean = unscaled * scale;
+            const double component = (p.h[i] + unscaled) * scale;
             meanEnergy += mean * mean;
             componentEnergy += component * component;
         }

@@ -259,17 +259,21 @@ std::vector<double> SiftMode(const std::vector<double>& x, const std::vector<dou
             }
         }
         // A sum that overflowed is taken again with the others, each value
-        // times 2^-600 before it is squared.
+        // times 2^-600 before it is squared; the component before the pass
+        // is taken as the component after it plus the mean, as a pass that
+        // writes over it has it.
         const double inf = std::numeric_limits<double>::infinity();
         if (em == inf || eh == inf || ec == inf) {
             em = eh = ec = 0.0;
             for (std::size_t i = 0; i < n; ++i) {
-                const double mean = (upper[i] + lower[i]) * 0.5 * std::ldexp(1.0, -600);
-                const double value = h[i] * std::ldexp(1.0, -600);
+                const double unscaled = (upper[i] + lower[i]) * 0.5;
+                const double before = next[i] + unscaled;
+                const double mean = unscaled * std::ldexp(1.0, -600);
+                const double value = before * std::ldexp(1.0, -600);
                 em += mean * mean;
                 eh += value * value;
                 if (rules.stop == Stop::StandardDeviation) {
-                    const double change = (h[i] - next[i]) * std::ldexp(1.0, -600);
+                    const double change = (before - next[i]) * std::ldexp(1.0, -600);
                     ec += change * change;
                 }
             }
