@@ -594,13 +594,17 @@ struct Stretch {
 // Dense knots: most intervals hold one to three samples. Each sample finds
 // its interval by counting knots, and each pair of samples gathers its
 // coefficients, so that nothing waits on where an interval ends. Pairs start
-// at odd samples, so that each lies within one word of knot bits.
+// at odd samples, so that each lies within one word of knot bits. The cubics
+// are copied into locals, for the reason Cubics gives: reached through a
+// reference, their pointers would be read again after every store.
 template <typename Sums>
-void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cubics& up,
-                       const KnotList& minima, const Cubics& low, MeanSubtraction<Sums>& walked,
+void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cubics& upper,
+                       const KnotList& minima, const Cubics& lower, MeanSubtraction<Sums>& walked,
                        Stretch& s)
 {
     MeanSubtraction<Sums> pass = walked;
+    const Cubics up = upper;
+    const Cubics low = lower;
     const KnotBits upKnots(maxima);
     const KnotBits lowKnots(minima);
     int ku = s.ku;
