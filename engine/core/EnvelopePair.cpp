@@ -485,8 +485,8 @@ public:
     {
         energies_.TakePair(hi, mean, hNew, u, l);
         const F64x2 amplitude = Amplitude(u, l);
-        loud1_ += static_cast<std::size_t>(PopCount(~QuietLanes(mean, amplitude, Splat(theta1_)) & 3u));
-        loud2_ += static_cast<std::size_t>(PopCount(~QuietLanes(mean, amplitude, Splat(theta2_)) & 3u));
+        loud1_ += Loud(QuietLanes(mean, amplitude, Splat(theta1_)));
+        loud2_ += Loud(QuietLanes(mean, amplitude, Splat(theta2_)));
     }
 
     PassSums Sums() const
@@ -498,6 +498,13 @@ public:
     }
 
 private:
+    // The lanes of a pair that are not quiet, counted without a population
+    // count, which a processor without one makes a call.
+    static std::size_t Loud(unsigned quietLanes)
+    {
+        return 2u - ((quietLanes & 1u) + (quietLanes >> 1));
+    }
+
     EnergySums energies_;
     double theta1_;
     double theta2_;
