@@ -47,8 +47,9 @@ std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus);
 
 // Owns the working memory of one decomposition of up to Capacity() samples,
 // sized once at construction: the component being sifted, its envelopes, the
-// knot lists and the spline coefficients (about 70 bytes a sample). One Sifter serves any number of decompositions, one at a time; a
-// thread that sifts in parallel with others needs its own.
+// knot lists and the spline coefficients (about 70 bytes a sample). One
+// Sifter serves any number of decompositions, one at a time; a thread that
+// sifts in parallel with others needs its own.
 class Sifter {
 public:
     // Throws std::invalid_argument above 2^31 - 1 samples, the most the knot

@@ -30,7 +30,7 @@ namespace emd {
 // run can take (modes, or else maxModes); when it returns false the call
 // throws Cancelled.
 //
-// Allocates about 80 bytes per sample of working memory besides the result.
+// Allocates about 70 bytes per sample of working memory besides the result.
 Decomposition Decompose(Span<const double> y, std::optional<Span<const double>> x = std::nullopt,
                         const SiftOptions& options = {}, const Progress& progress = {});
 
