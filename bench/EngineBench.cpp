@@ -16,11 +16,11 @@ namespace {
 using Samples = SampledSignal;
 
 // Decomposes s as the window's Calculate does, once per iteration.
-void DecomposeAsTheWindowDoes(benchmark::State& state, Samples& s)
+void DecomposeAsTheWindowDoes(benchmark::State& state, Samples& s, double threshold = 0.0015)
 {
     int modes = 0;
     for (auto _ : state) {
-        HHT hht(static_cast<int>(s.y.size()), s.x.data(), s.y.data(), 2, 0.0015);
+        HHT hht(static_cast<int>(s.y.size()), s.x.data(), s.y.data(), 2, threshold);
         hht.Decompose();
         modes = hht.ModesQty;
     }
@@ -103,16 +103,28 @@ BENCHMARK(BM_FixedPassDecomposition)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(10
     ->Unit(benchmark::kMillisecond);
 
 // The most work a 2000-sample decomposition can be made to do: a zigzag one
-// unit in the last place high, at 1e200. Every sifting pass squares values
-// near 1e200, the energies overflow and their ratio is NaN, which never meets
-// the threshold: each mode runs the full 101 passes, and the rounding noise left
-// in the residue keeps reversing its slope until all 100 modes are taken.
+// unit in the last place high, decomposed with threshold 0, so that every
+// mode runs the full 101 passes, and the rounding noise left in the residue
+// keeps reversing its slope until all 100 modes are taken. (Values near 1e200
+// did the same with the window's threshold while their energy sums
+// overflowed, which made every ratio NaN; the sums are now rescaled.)
 void BM_DecomposeWorstCase(benchmark::State& state)
 {
-    Samples s = support::AtSteps(support::Zigzag(2000, 1e200, 1e200 * (1.0 + 0x1p-52)));
-    DecomposeAsTheWindowDoes(state, s);
+    Samples s = support::AtSteps(support::Zigzag(2000, 1.0, 1.0 + 0x1p-52));
+    DecomposeAsTheWindowDoes(state, s, 0.0);
 }
 BENCHMARK(BM_DecomposeWorstCase)->Unit(benchmark::kMillisecond);
+
+// Values near 1e200, whose energy sums overflow in every pass and are summed
+// again at a smaller scale.
+void BM_DecomposeHugeAmplitudes(benchmark::State& state)
+{
+    Samples s = FirstDefaultSignal();
+    for (double& v : s.y)
+        v *= 1e200;
+    DecomposeAsTheWindowDoes(state, s);
+}
+BENCHMARK(BM_DecomposeHugeAmplitudes)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateTestSignal(benchmark::State& state)
 {

@@ -49,7 +49,7 @@ void Free(T*& p)
 // limit is tested before the pass counter grows.
 emd::SiftOptions Rules(const HHT& hht)
 {
-    emd::SiftOptions rules;
+    emd::SiftOptions rules = emd::WindowOptions();
     rules.minExtrema = hht.MinExtrema;
     rules.threshold = hht.Threshold;
     rules.maxModes = Length(hht.MaxModes);
@@ -79,7 +79,7 @@ private:
     {
         const emd::detail::KnotList& minima = sifter_.LastMinima();
         hht_.KnotsQty = minima.count;
-        std::copy(minima.index.get(), minima.index.get() + minima.count, hht_.KnotIdx);
+        std::copy(minima.Index(), minima.Index() + minima.count, hht_.KnotIdx);
         std::fill(hht_.KnotIdx + hht_.KnotsQty, hht_.KnotIdx + std::max(hht_.N, hht_.KnotsQty), 0);
     }
 
@@ -152,7 +152,7 @@ void HHT::Decompose()
 void HHT::SiftMode()
 {
     const emd::ModeFacts facts = Work->SiftMode(X, Length(N), Residue, Rules(*this));
-    ModeTable(*this, *Work).TakeMode(H, Length(N), facts);
+    ModeTable(*this, *Work).TakeMode(Work->H(), Length(N), facts);
 }
 
 int HHT::CountExtrema(const double* v)

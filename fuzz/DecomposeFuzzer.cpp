@@ -1,12 +1,15 @@
 // Whole decompositions of arbitrary signals: bounded mode count, a consistent
 // mode table, the signal recovered from modes and residue, and the same
-// rounding as the plain step-by-step decomposition (testing/reference) on short
-// signals and on long ones whose every mode takes one pass, down to the
-// envelopes, knots and ratio of the last sifting pass.
+// rounding as the plain step-by-step decomposition (testing/reference) on
+// short signals and on long ones whose every mode takes one pass, down to the
+// envelopes, knots and ratio of the last sifting pass. Short signals are also
+// decomposed by the library under options a byte of the input chooses, and
+// compared with the step-by-step decomposition under the same rules.
 #include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include <emd/Hht.h>
-#include "testing/reference/ReferenceEmd.h"
+#include "testing/reference/RulesOfOptions.h"
+#include <emd/Decompose.h>
 #include "testing/support/SameBits.h"
 
 #include <algorithm>
@@ -90,11 +93,59 @@ Settings DecodeSettings(const std::uint8_t*& data, std::size_t& size)
     return settings;
 }
 
+// Library options from one byte: the stop rule, the ends, the spline, the
+// plateau rule and the flat step, with the settings' reversal limit and, where
+// it is a valid one, their threshold; few passes, so that the step-by-step
+// decomposition stays quick.
+emd::SiftOptions DecodeOptions(std::uint8_t byte, const Settings& settings)
+{
+    emd::SiftOptions o;
+    o.stop = static_cast<emd::StopRule>(byte % 5);
+    o.ends = static_cast<emd::Ends>(byte / 5 % 3);
+    o.spline = static_cast<emd::EnvelopeSpline>(byte / 15 % 2);
+    o.plateaus = static_cast<emd::Plateaus>(byte / 30 % 2);
+    o.flatStep = static_cast<emd::FlatStep>(byte / 60 % 2);
+    o.minExtrema = settings.minExtrema;
+    if (settings.threshold >= 0.0)
+        o.threshold = settings.threshold;
+    o.maxPasses = 12;
+    o.maxModes = 12;
+    return o;
+}
+
+// The library's decomposition under the options against the step-by-step
+// one, and its modes and residue adding back up to the signal.
+void CheckOptions(const FuzzSignal& s, const emd::SiftOptions& options)
+{
+    const emd::Decomposition d = emd::Decompose(s.y, emd::Span<const double>(s.x), options);
+    const std::size_t n = s.y.size();
+    std::vector<double> residue = s.y;
+    for (std::size_t k = 0; k < d.modeCount; ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            residue[i] = residue[i] - d.Mode(k)[i];
+    // With the relative flat step the residue is taken at another scale, so
+    // the subtraction above rounds the same only where nothing is subnormal.
+    if (options.flatStep == emd::FlatStep::Absolute)
+        CHECK(SameValues(d.residue.data(), residue));
+    const reference::Decomposition expected = reference::Decompose(s.x, s.y, reference::RulesOf(options));
+    CHECK(expected.modes.size() == d.modeCount);
+    for (std::size_t k = 0; k < d.modeCount; ++k) {
+        CHECK(SameValues(d.Mode(k).data(), expected.modes[k]));
+        CHECK(d.facts[k].passes == static_cast<std::size_t>(expected.facts[k].passes));
+    }
+    CHECK(SameValues(d.residue.data(), expected.residue));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Settings settings = DecodeSettings(data, size);
+    const std::uint8_t rules = size > 0 ? *data : 0;
+    if (size > 0) {
+        ++data;
+        --size;
+    }
     // A limit below 0 always takes all 100 modes: shorter signals keep such
     // inputs about as quick as the others.
     FuzzSignal s = DecodeSignal(data, size, settings.minExtrema < 0 ? kShortSignal : kLongSignal);
@@ -146,5 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CHECK(std::equal(knotIdx.begin(), knotIdx.end(), hht.KnotIdx));
         }
     }
+    if (n <= kReferenceSamples)
+        CheckOptions(s, DecodeOptions(rules, settings));
     return 0;
 }

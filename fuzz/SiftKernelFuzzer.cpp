@@ -1,12 +1,14 @@
 // One sifting pass over arbitrary components, computed by the fast kernels
-// and by the plain public forms (FindExtrema, SPLINE, the mean): the knots,
-// both envelopes, the updated component and the ratio must agree bit for bit.
+// and by the plain public forms (FindExtrema, SPLINE, the mean; and under
+// rules the first byte chooses, emd/Envelopes.h): the knots, both envelopes,
+// the updated component and the ratio, sums and counts must agree bit for bit.
 // Also the plain forms' own properties: knot lists strictly ascending, framed
 // by the end samples and zero past the knots, and envelopes through their knots.
 #include "FuzzCheck.h"
 #include "SignalDecoder.h"
 #include <emd/Hht.h>
 #include <emd/Spline.h>
+#include "testing/kernel/OptionsPassPair.h"
 #include "testing/kernel/SiftPassPair.h"
 #include "testing/support/SameBits.h"
 
@@ -67,17 +69,48 @@ void CheckPlainForms(FuzzSignal& s)
     }
 }
 
+
+// The rules of the options pass, from one byte: the statistic of the stop
+// rule, the ends, the spline, the plateau rule and the flat-step limit.
+struct PassChoice {
+    emd::SiftOptions options;
+    double flatLimit;
+};
+
+PassChoice DecodeRules(std::uint8_t byte)
+{
+    const emd::StopRule stops[] = {emd::StopRule::EnergyRatio, emd::StopRule::StandardDeviation,
+                                   emd::StopRule::Rilling};
+    PassChoice c;
+    c.options.stop = stops[byte % 3];
+    c.options.ends = static_cast<emd::Ends>(byte / 3 % 3);
+    c.options.spline = static_cast<emd::EnvelopeSpline>(byte / 9 % 2);
+    c.options.plateaus = static_cast<emd::Plateaus>(byte / 18 % 2);
+    const double limits[] = {1e-20, 1e-300, 0.5};
+    c.flatLimit = limits[byte / 36 % 3];
+    return c;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzSignal s = DecodeSignal(data, size, kMaxSamples);
+    const PassChoice rules = DecodeRules(size > 0 ? data[0] : 0);
+    FuzzSignal s = DecodeSignal(size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0, kMaxSamples);
     CheckPlainForms(s);
     const kernel::Pass fast = kernel::FastPass(s.x, s.y);
     const kernel::Pass plain = kernel::PlainPass(s.x, s.y);
-    const std::string difference = kernel::Difference(fast, plain);
+    std::string difference = kernel::Difference(fast, plain);
     if (!difference.empty())
         std::fprintf(stderr, "%zu samples: %s\n", s.y.size(), difference.c_str());
+    CHECK(difference.empty());
+
+    const kernel::OptionsPass fastWith = kernel::FastPass(s.x, s.y, rules.options, rules.flatLimit);
+    const kernel::OptionsPass plainWith = kernel::PlainPass(s.x, s.y, rules.options, rules.flatLimit);
+    difference = kernel::Difference(fastWith, plainWith);
+    if (!difference.empty())
+        std::fprintf(stderr, "%zu samples, rules %d: %s\n", s.y.size(), size > 0 ? data[0] : 0,
+                     difference.c_str());
     CHECK(difference.empty());
     return 0;
 }

@@ -56,10 +56,7 @@ void CheckAbscissae(Span<const double> x, std::size_t n)
     if (x.size() != n)
         Reject("x must have as many samples as y (" + std::to_string(n) + "), not " +
                std::to_string(x.size()));
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!std::isfinite(x[i]))
-            Reject("x must be finite, but x[" + std::to_string(i) + "] is " + NumberText(x[i]));
-    }
+    CheckFinite(x, "x");
     for (std::size_t i = 1; i < n; ++i) {
         if (!(x[i - 1] < x[i]))
             Reject("x must be strictly increasing, but x[" + std::to_string(i) + "] = " +
@@ -68,14 +65,13 @@ void CheckAbscissae(Span<const double> x, std::size_t n)
     }
 }
 
-void CheckSiftOptions(const SiftOptions& options)
+void CheckFinite(Span<const double> values, const char* name)
 {
-    if (std::isnan(options.threshold))
-        Reject("threshold must not be NaN");
-    if (options.maxModes < 1)
-        Reject("maxModes must be at least 1, got 0");
-    if (options.maxPasses < 1)
-        Reject("maxPasses must be at least 1, got 0");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!std::isfinite(values[i]))
+            Reject(std::string(name) + " must be finite, but " + name + "[" + std::to_string(i) +
+                   "] is " + NumberText(values[i]));
+    }
 }
 
 Span<const double> ResolveAbscissae(std::optional<Span<const double>> x, std::size_t n,

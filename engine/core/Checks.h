@@ -3,7 +3,6 @@
 // the engine.
 #pragma once
 
-#include <emd/Options.h>
 #include <emd/Span.h>
 
 #include <cstddef>
@@ -25,8 +24,9 @@ void CheckSampleCount(std::size_t n);
 // values.
 void CheckAbscissae(Span<const double> x, std::size_t n);
 
-// Throws std::invalid_argument naming the first option out of its range.
-void CheckSiftOptions(const SiftOptions& options);
+// Throws std::invalid_argument unless every value of `values` is finite,
+// naming `name` and the first value that is not.
+void CheckFinite(Span<const double> values, const char* name);
 
 // The abscissae a decomposition runs on: x, once checked against y's length,
 // or the sample indices 0, 1, ..., n-1 when there is none. `storage` holds

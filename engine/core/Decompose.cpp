@@ -41,10 +41,26 @@ private:
     Decomposition& result_;
 };
 
+// Hands the caller's callback the modes finished so far, after every pass
+// and every mode.
+class ProgressMonitor final : public SiftMonitor {
+public:
+    ProgressMonitor(const Progress& progress, std::size_t total) : progress_(progress), total_(total) {}
+
+    bool Proceed(std::size_t modes, std::size_t) override
+    {
+        return progress_(modes, total_);
+    }
+
+private:
+    const Progress& progress_;
+    std::size_t total_;
+};
+
 } // namespace
 
 Decomposition DecomposeWith(Sifter& sifter, Span<const double> y, Span<const double> x,
-                            const SiftOptions& options)
+                            const SiftOptions& options, SiftMonitor* monitor)
 {
     const std::size_t n = y.size();
     Decomposition result;
@@ -52,7 +68,8 @@ Decomposition DecomposeWith(Sifter& sifter, Span<const double> y, Span<const dou
     result.modes.reserve(ExpectedModes(n) * n);
     result.residue.assign(y.begin(), y.end());
     ResultRows rows(result);
-    const SiftSummary summary = sifter.Decompose(x.data(), n, result.residue.data(), options, rows);
+    const SiftSummary summary =
+        sifter.Decompose(x.data(), n, result.residue.data(), options, rows, 0, monitor);
     result.residueReversals = summary.residueReversals;
     return result;
 }
@@ -60,13 +77,19 @@ Decomposition DecomposeWith(Sifter& sifter, Span<const double> y, Span<const dou
 } // namespace detail
 
 Decomposition Decompose(Span<const double> y, std::optional<Span<const double>> x,
-                        const SiftOptions& options)
+                        const SiftOptions& options, const Progress& progress)
 {
     std::vector<double> indices;
     const Span<const double> abscissae = detail::ResolveAbscissae(x, y.size(), indices);
-    detail::CheckSiftOptions(options);
+    CheckSiftOptions(options);
     detail::Sifter sifter(y.size());
-    return detail::DecomposeWith(sifter, y, abscissae, options);
+    detail::ProgressMonitor monitor(progress, options.modes ? *options.modes : options.maxModes);
+    return detail::DecomposeWith(sifter, y, abscissae, options, progress ? &monitor : nullptr);
+}
+
+void CheckFinite(Span<const double> values, const char* name)
+{
+    detail::CheckFinite(values, name);
 }
 
 } // namespace emd

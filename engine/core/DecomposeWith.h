@@ -12,8 +12,9 @@
 namespace emd::detail {
 
 // Decomposes y at the abscissae x (as many, already checked) with options
-// (already checked) in sifter, which must hold y.size() samples.
+// (already checked) in sifter, which must hold y.size() samples; a monitor,
+// if any, is asked after every pass and every mode.
 Decomposition DecomposeWith(Sifter& sifter, Span<const double> y, Span<const double> x,
-                            const SiftOptions& options);
+                            const SiftOptions& options, SiftMonitor* monitor = nullptr);
 
 } // namespace emd::detail

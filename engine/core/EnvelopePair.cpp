@@ -37,8 +37,9 @@ namespace {
 void TakeIntervals(const KnotList& knots, SplineFit& f)
 {
     f.m = knots.count;
-    f.xk = knots.xk.get();
-    f.slope = knots.slope.get();
+    f.xk = knots.Xk();
+    f.slope = knots.Slope();
+    f.c0 = 0.0;
 }
 
 // Interval k's width, as SPLINE's Hk[k]. One subtraction: cheaper to redo
@@ -110,37 +111,54 @@ inline void EliminateRows(const SplineFit& u, const SplineFit& l, int r, F64x2& 
     rowL = EliminateRow(widthsL, widthL, High(rhs), rowL);
 }
 
-F64x2 EliminateFirstRow(const SplineFit& f)
+F64x2 EliminateFirstRow(const SplineFit& f, EnvelopeSpline spline)
 {
+    if (spline == EnvelopeSpline::NotAKnot) {
+        const double h0 = Width(f, 0);
+        const double h1 = Width(f, 1);
+        return Pair(-NotAKnotOffDiagonal(h0, h1), RightHandSide(f, 0)) / Splat(NotAKnotDiagonal(h0, h1));
+    }
     const double lambda = Width(f, 1) / (Width(f, 0) + Width(f, 1));
     return Pair(-lambda, RightHandSide(f, 0)) / Splat(kDiagonal);
 }
 
 // The last row has no super-diagonal; solving it starts the back substitution.
-void SolveLastRow(SplineFit& f)
+void SolveLastRow(SplineFit& f, EnvelopeSpline spline)
 {
     const int last = f.m - 3;
     if (last == 0) {
         f.c[0] = f.cpdp[1];
         return;
     }
-    const double mu = Width(f, last) / (Width(f, last) + Width(f, last + 1));
     const double cp = f.cpdp[2 * (last - 1)];
     const double dp = f.cpdp[2 * (last - 1) + 1];
+    if (spline == EnvelopeSpline::NotAKnot) {
+        const double h0 = Width(f, last + 1);
+        const double h1 = Width(f, last);
+        const double sub = NotAKnotOffDiagonal(h0, h1);
+        f.c[last] = (RightHandSide(f, last) - sub * dp) / (sub * cp + NotAKnotDiagonal(h0, h1));
+        return;
+    }
+    const double mu = Width(f, last) / (Width(f, last) + Width(f, last + 1));
     f.c[last] = (RightHandSide(f, last) - mu * dp) / (mu * cp + kDiagonal);
 }
 
-// The first and third derivatives of interval k > 0, once the second
-// derivatives at both its ends are known.
-inline void ComputeInterval(SplineFit& f, int k)
+// The first and third derivatives of interval k, once the second derivatives
+// at both its ends are known: left at its left knot, c[k] at its right.
+inline void ComputeInterval(SplineFit& f, int k, double left)
 {
-    const double* c = f.c;
+    const double right = f.c[k];
     const double hk = Width(f, k);
-    f.d[k] = (c[k] - c[k - 1]) / hk;
-    double sum = c[k] * hk * kOneThird;
-    sum += c[k - 1] * hk * kOneSixth;
+    f.d[k] = (right - left) / hk;
+    double sum = right * hk * kOneThird;
+    sum += left * hk * kOneSixth;
     sum += f.slope[k];
     f.b[k] = sum;
+}
+
+inline void ComputeInterval(SplineFit& f, int k)
+{
+    ComputeInterval(f, k, f.c[k - 1]);
 }
 
 // Interval 0 starts at the first knot, whose second derivative is 0.
@@ -190,18 +208,18 @@ inline void SubstituteBack(SplineFit& u, int ru, double& nextU, SplineFit& l, in
 // Forward elimination of both systems, row by row side by side while both
 // have rows left; each eliminated row r is kept in cpdp as (cp[r], dp[r]).
 // The last row, which has no super-diagonal, is left to back substitution.
-void EliminateBoth(SplineFit& u, SplineFit& l)
+void EliminateBoth(SplineFit& u, SplineFit& l, EnvelopeSpline spline)
 {
     const int lastU = u.m - 3;
     const int lastL = l.m - 3;
     F64x2 rowU = Splat(0.0);
     F64x2 rowL = Splat(0.0);
     if (lastU >= 0) {
-        rowU = EliminateFirstRow(u);
+        rowU = EliminateFirstRow(u, spline);
         Store(u.cpdp, rowU);
     }
     if (lastL >= 0) {
-        rowL = EliminateFirstRow(l);
+        rowL = EliminateFirstRow(l, spline);
         Store(l.cpdp, rowL);
     }
     const int both = std::min(lastU, lastL);
@@ -221,21 +239,64 @@ void EliminateBoth(SplineFit& u, SplineFit& l)
     }
 }
 
+// A spline with so few knots that it has no system of rows to solve back
+// (m < 4 for not-a-knot ends): a straight line through 2 knots, the parabola
+// through 3. False when there are rows.
+bool FinishFewKnots(SplineFit& f)
+{
+    if (f.m == 2) {
+        f.c[0] = 0.0;
+        ComputeInterval(f, 0, 0.0);
+        return true;
+    }
+    if (f.m != 3)
+        return false;
+    const double second = ParabolaSecondDerivative(f.slope[0], f.slope[1], Width(f, 0), Width(f, 1));
+    f.c0 = second;
+    f.c[0] = second;
+    f.c[1] = second;
+    ComputeInterval(f, 0, second);
+    ComputeInterval(f, 1);
+    return true;
+}
+
+// The ends of a solved not-a-knot spline: the second derivatives at its first
+// and last knot, tied to their neighbours, and the two intervals they close.
+void FinishNotAKnotEnds(SplineFit& f)
+{
+    const int m = f.m;
+    f.c[m - 2] = NotAKnotEnd(f.c[m - 3], f.c[m - 4], Width(f, m - 2), Width(f, m - 3));
+    ComputeInterval(f, m - 2);
+    f.c0 = NotAKnotEnd(f.c[0], f.c[1], Width(f, 0), Width(f, 1));
+    ComputeInterval(f, 0, f.c0);
+}
+
 // Solves each last row, then substitutes back from it down to row 0, both
 // chains side by side, completing every interval's coefficients on the way.
-void SubstituteBackBoth(SplineFit& u, SplineFit& l)
+// Natural ends close the last interval at once (its end second derivative is
+// 0) and the first with 0 at its start; not-a-knot ends close both once the
+// second derivatives beside them are known, and splines of 2 or 3 knots are
+// drawn on their own.
+void SubstituteBackBoth(SplineFit& u, SplineFit& l, EnvelopeSpline spline)
 {
-    u.c[u.m - 2] = 0.0; // natural end
-    l.c[l.m - 2] = 0.0;
-    const int lastU = u.m - 3;
-    const int lastL = l.m - 3;
+    const bool notAKnot = spline == EnvelopeSpline::NotAKnot;
+    const bool fewU = notAKnot && FinishFewKnots(u);
+    const bool fewL = notAKnot && FinishFewKnots(l);
+    const int lastU = fewU ? -1 : u.m - 3;
+    const int lastL = fewL ? -1 : l.m - 3;
+    if (!notAKnot) {
+        u.c[u.m - 2] = 0.0;
+        l.c[l.m - 2] = 0.0;
+    }
     if (lastU >= 0) {
-        SolveLastRow(u);
-        ComputeInterval(u, lastU + 1);
+        SolveLastRow(u, spline);
+        if (!notAKnot)
+            ComputeInterval(u, lastU + 1);
     }
     if (lastL >= 0) {
-        SolveLastRow(l);
-        ComputeInterval(l, lastL + 1);
+        SolveLastRow(l, spline);
+        if (!notAKnot)
+            ComputeInterval(l, lastL + 1);
     }
     int ru = lastU - 1;
     int rl = lastL - 1;
@@ -247,8 +308,15 @@ void SubstituteBackBoth(SplineFit& u, SplineFit& l)
         SubstituteBack(u, ru);
     for (; rl >= 0; --rl)
         SubstituteBack(l, rl);
-    ComputeFirstInterval(u);
-    ComputeFirstInterval(l);
+    if (!notAKnot) {
+        ComputeFirstInterval(u);
+        ComputeFirstInterval(l);
+        return;
+    }
+    if (!fewU)
+        FinishNotAKnotEnds(u);
+    if (!fewL)
+        FinishNotAKnotEnds(l);
 }
 
 // The cubics of one spline, read from local pointers: the loop that
@@ -256,7 +324,7 @@ void SubstituteBackBoth(SplineFit& u, SplineFit& l)
 // otherwise reload every array's address after each store.
 struct Cubics {
     Cubics(const KnotList& knots, const SplineFit& f)
-        : xr(knots.xk.get() + 1), a(knots.yk.get() + 1), b(f.b), c(f.c), d(f.d)
+        : xr(knots.Xk() + 1), a(knots.Yk() + 1), b(f.b), c(f.c), d(f.d)
     {
     }
 
@@ -280,7 +348,8 @@ struct Cubics {
     const double* d;
 };
 
-// Whether each sample is an interior knot, from a local pointer (see Cubics).
+// Whether each sample is an interior knot (or the last sample before one),
+// from a local pointer (see Cubics).
 struct KnotBits {
     explicit KnotBits(const KnotList& list) : words(list.interior.get()) {}
 
@@ -290,6 +359,11 @@ struct KnotBits {
     {
         const std::uint64_t next = 64 * (word + 1) < n ? words[word + 1] : 0;
         return (words[word] >> 1) | (next << 63);
+    }
+
+    int At(int i) const
+    {
+        return static_cast<int>((words[i / 64] >> (i % 64)) & 1u);
     }
 
     const std::uint64_t* words;
@@ -307,24 +381,154 @@ SplineFit::SplineFit(int maxKnots)
     d = b + knots;
 }
 
-void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upper, SplineFit& lower)
+void FitEnvelopes(const KnotList& maxima, const KnotList& minima, EnvelopeSpline spline,
+                  SplineFit& upper, SplineFit& lower)
 {
     TakeIntervals(maxima, upper);
     TakeIntervals(minima, lower);
-    EliminateBoth(upper, lower);
-    SubstituteBackBoth(upper, lower);
+    EliminateBoth(upper, lower, spline);
+    SubstituteBackBoth(upper, lower, spline);
 }
 
 namespace {
 
-// Stores both envelopes, sums the energies and subtracts the mean, sample by
-// sample or two neighbouring samples at a time. The sums still add one sample
-// after the other, mean and component energy side by side in one register.
+// What the energy rules sum: the mean's energy and the component's, side by
+// side in one register, one sample after the other.
+class EnergySums {
+public:
+    void Take(double hi, double mean, double, double, double)
+    {
+        energies_ = energies_ + Pair(mean * mean, hi * hi);
+    }
+
+    void TakeEnd(double hi, double mean, double hNew, double u, double l)
+    {
+        Take(hi, mean, hNew, u, l);
+    }
+
+    void TakePair(F64x2 hi, F64x2 mean, F64x2, F64x2, F64x2)
+    {
+        const F64x2 meanSquares = mean * mean;
+        const F64x2 componentSquares = hi * hi;
+        energies_ = energies_ + Lows(meanSquares, componentSquares);
+        energies_ = energies_ + Highs(meanSquares, componentSquares);
+    }
+
+    PassSums Sums() const
+    {
+        PassSums sums;
+        sums.mean = Low(energies_);
+        sums.component = High(energies_);
+        return sums;
+    }
+
+private:
+    F64x2 energies_ = Splat(0.0); // (mean energy, component energy)
+};
+
+// The standard-deviation rule's sums: the energies and that of the change.
+class ChangeSums {
+public:
+    void Take(double hi, double mean, double hNew, double u, double l)
+    {
+        energies_.Take(hi, mean, hNew, u, l);
+        const double change = hi - hNew;
+        change_ = change_ + change * change;
+    }
+
+    void TakeEnd(double hi, double mean, double hNew, double u, double l)
+    {
+        Take(hi, mean, hNew, u, l);
+    }
+
+    void TakePair(F64x2 hi, F64x2 mean, F64x2 hNew, F64x2 u, F64x2 l)
+    {
+        energies_.TakePair(hi, mean, hNew, u, l);
+        const F64x2 change = hi - hNew;
+        const F64x2 squares = change * change;
+        change_ = change_ + Low(squares);
+        change_ = change_ + High(squares);
+    }
+
+    PassSums Sums() const
+    {
+        PassSums sums = energies_.Sums();
+        sums.change = change_;
+        return sums;
+    }
+
+private:
+    EnergySums energies_;
+    double change_ = 0.0;
+};
+
+// Rilling's counts over the interior samples, besides the energies.
+class QuietCounts {
+public:
+    QuietCounts(double theta1, double theta2) : theta1_(theta1), theta2_(theta2) {}
+
+    void Take(double hi, double mean, double hNew, double u, double l)
+    {
+        energies_.Take(hi, mean, hNew, u, l);
+        const double amplitude = Amplitude(u, l);
+        loud1_ += !Quiet(mean, amplitude, theta1_);
+        loud2_ += !Quiet(mean, amplitude, theta2_);
+    }
+
+    // The end samples count in the energies only.
+    void TakeEnd(double hi, double mean, double hNew, double u, double l)
+    {
+        energies_.Take(hi, mean, hNew, u, l);
+    }
+
+    void TakePair(F64x2 hi, F64x2 mean, F64x2 hNew, F64x2 u, F64x2 l)
+    {
+        energies_.TakePair(hi, mean, hNew, u, l);
+        const F64x2 amplitude = Amplitude(u, l);
+        loud1_ += Loud(QuietLanes(mean, amplitude, Splat(theta1_)));
+        loud2_ += Loud(QuietLanes(mean, amplitude, Splat(theta2_)));
+    }
+
+    PassSums Sums() const
+    {
+        PassSums sums = energies_.Sums();
+        sums.loud1 = loud1_;
+        sums.loud2 = loud2_;
+        return sums;
+    }
+
+private:
+    // The lanes of a pair that are not quiet, counted without a population
+    // count, which a processor without one makes a call.
+    static std::size_t Loud(unsigned quietLanes)
+    {
+        return 2u - ((quietLanes & 1u) + (quietLanes >> 1));
+    }
+
+    EnergySums energies_;
+    double theta1_;
+    double theta2_;
+    std::size_t loud1_ = 0;
+    std::size_t loud2_ = 0;
+};
+
+// Stores both envelopes and the component less their mean, sample by sample
+// or two neighbouring samples at a time, and hands each sample's values to
+// the sums. The walks work on a copy of their own: with its address kept
+// inside the loop, the sums stay in registers, where a store through any
+// double pointer would otherwise make the compiler write them back to memory
+// and read them again for every sample.
+template <typename Sums>
 class MeanSubtraction {
 public:
-    MeanSubtraction(double* h, double* upperOut, double* lowerOut)
-        : h_(h), upperOut_(upperOut), lowerOut_(lowerOut), energies_(Splat(0.0))
+    MeanSubtraction(const double* h, const PassOutput& out, Sums sums)
+        : h_(h), hOut_(out.h), upperOut_(out.upper), lowerOut_(out.lower), sums_(sums)
     {
+    }
+
+    PassSums Result() const
+    {
+        return sums_.Sums();
     }
 
     void Take(int i, double u, double l)
@@ -333,8 +537,20 @@ public:
         lowerOut_[i] = l;
         const double mean = EnvelopeMean(u, l);
         const double hi = h_[i];
-        energies_ = energies_ + Pair(mean * mean, hi * hi);
-        h_[i] = hi - mean;
+        const double hNew = hi - mean;
+        sums_.Take(hi, mean, hNew, u, l);
+        hOut_[i] = hNew;
+    }
+
+    void TakeEnd(int i, double u, double l)
+    {
+        upperOut_[i] = u;
+        lowerOut_[i] = l;
+        const double mean = EnvelopeMean(u, l);
+        const double hi = h_[i];
+        const double hNew = hi - mean;
+        sums_.TakeEnd(hi, mean, hNew, u, l);
+        hOut_[i] = hNew;
     }
 
     void TakePair(int i, F64x2 u, F64x2 l)
@@ -343,23 +559,17 @@ public:
         Store(lowerOut_ + i, l);
         const F64x2 mean = EnvelopeMean(u, l);
         const F64x2 hi = Load(h_ + i);
-        const F64x2 meanSquares = mean * mean;
-        const F64x2 componentSquares = hi * hi;
-        energies_ = energies_ + Lows(meanSquares, componentSquares);
-        energies_ = energies_ + Highs(meanSquares, componentSquares);
-        Store(h_ + i, hi - mean);
-    }
-
-    PassEnergy Energy() const
-    {
-        return {Low(energies_), High(energies_)};
+        const F64x2 hNew = hi - mean;
+        sums_.TakePair(hi, mean, hNew, u, l);
+        Store(hOut_ + i, hNew);
     }
 
 private:
-    double* h_;
+    const double* h_;
+    double* hOut_;
     double* upperOut_;
     double* lowerOut_;
-    F64x2 energies_; // (mean energy, component energy)
+    Sums sums_;
 };
 
 // One interval's cubic with its coefficients held in registers, for a run of
@@ -378,23 +588,48 @@ struct HeldCubic {
     F64x2 xr, a, b, c, d;
 };
 
+// Samples first to last, where each envelope's intervals end at interior
+// knots: ku and kl are the intervals of sample `first` on entry, and those of
+// sample last + 1 on return.
+struct Stretch {
+    int first;
+    int last;
+    int ku;
+    int kl;
+};
+
 // Dense knots: most intervals hold one to three samples. Each sample finds
 // its interval by counting knots, and each pair of samples gathers its
-// coefficients, so that nothing waits on where an interval ends.
-void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cubics& up,
-                       const KnotList& minima, const Cubics& low, MeanSubtraction& pass)
+// coefficients, so that nothing waits on where an interval ends. Pairs start
+// at odd samples, so that each lies within one word of knot bits. The cubics
+// are copied into locals, for the reason Cubics gives: reached through a
+// reference, their pointers would be read again after every store.
+template <typename Sums>
+void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cubics& upper,
+                       const KnotList& minima, const Cubics& lower, MeanSubtraction<Sums>& walked,
+                       Stretch& s)
 {
+    MeanSubtraction<Sums> pass = walked;
+    const Cubics up = upper;
+    const Cubics low = lower;
     const KnotBits upKnots(maxima);
     const KnotBits lowKnots(minima);
-    int ku = 0;
-    int kl = 0;
-    int i = 1;
+    int ku = s.ku;
+    int kl = s.kl;
+    int i = s.first;
+    if (i <= s.last && i % 2 == 0) {
+        pass.Take(i, up.At(ku, x[i]), low.At(kl, x[i]));
+        ku += upKnots.At(i);
+        kl += lowKnots.At(i);
+        ++i;
+    }
     // The knot bits of 32 pairs are taken at once and shifted out two by two.
-    while (i + 1 <= n - 2) {
-        const int word = i / 64;
-        std::uint64_t upRun = upKnots.Run(word, n);
-        std::uint64_t lowRun = lowKnots.Run(word, n);
-        const int lastSecond = std::min(64 * word + 64, n - 2);
+    while (i + 1 <= s.last) {
+        const int word = (i - 1) / 64;
+        const int skipped = i - (64 * word + 1);
+        std::uint64_t upRun = upKnots.Run(word, n) >> skipped;
+        std::uint64_t lowRun = lowKnots.Run(word, n) >> skipped;
+        const int lastSecond = std::min(64 * word + 64, s.last);
         for (; i + 1 <= lastSecond; i += 2) {
             const int ku1 = ku + static_cast<int>(upRun & 1u);
             const int kl1 = kl + static_cast<int>(lowRun & 1u);
@@ -406,21 +641,30 @@ void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cub
             lowRun >>= 2;
         }
     }
-    if (i == n - 2)
+    if (i == s.last) {
         pass.Take(i, up.At(ku, x[i]), low.At(kl, x[i]));
+        ku += upKnots.At(i);
+        kl += lowKnots.At(i);
+    }
+    s.ku = ku;
+    s.kl = kl;
+    walked = pass;
 }
 
 // Sparse knots: long runs of samples lie in one interval of each envelope.
 // The samples go run by run, the coefficients of both intervals held.
-void SubtractMeanSparse(const double* x, int n, const KnotList& maxima, const Cubics& up,
-                        const KnotList& minima, const Cubics& low, MeanSubtraction& pass)
+template <typename Sums>
+void SubtractMeanSparse(const double* x, const KnotList& maxima, const Cubics& up,
+                        const KnotList& minima, const Cubics& low, MeanSubtraction<Sums>& walked,
+                        Stretch& s)
 {
-    const int* upEnds = maxima.index.get() + 1;
-    const int* lowEnds = minima.index.get() + 1;
-    int ku = 0;
-    int kl = 0;
-    for (int i = 1; i <= n - 2;) {
-        const int last = std::min(std::min(upEnds[ku], lowEnds[kl]), n - 2);
+    MeanSubtraction<Sums> pass = walked;
+    const int* upEnds = maxima.Index() + 1;
+    const int* lowEnds = minima.Index() + 1;
+    int ku = s.ku;
+    int kl = s.kl;
+    for (int i = s.first; i <= s.last;) {
+        const int last = std::min(std::min(upEnds[ku], lowEnds[kl]), s.last);
         const HeldCubic u(up, ku);
         const HeldCubic l(low, kl);
         for (; i + 1 <= last; i += 2) {
@@ -434,36 +678,158 @@ void SubtractMeanSparse(const double* x, int n, const KnotList& maxima, const Cu
         ku += upEnds[ku] == last;
         kl += lowEnds[kl] == last;
     }
+    s.ku = ku;
+    s.kl = kl;
+    walked = pass;
+}
+
+// One envelope at samples taken in order, with knots that need not be
+// samples (the mirror's): the interval of each sample is found by moving a
+// cursor over the knots. At or before the first knot, and at or after the
+// last, the envelope is that knot's value.
+class KnotCursor {
+public:
+    KnotCursor(const KnotList& list, const Cubics& cubics, int k)
+        : xk_(list.Xk()), yk_(list.Yk()), m_(list.count), cubics_(cubics), k_(k)
+    {
+    }
+
+    double At(double x)
+    {
+        if (!(x > xk_[0]))
+            return yk_[0];
+        if (!(x < xk_[m_ - 1]))
+            return yk_[m_ - 1];
+        while (xk_[k_ + 1] < x)
+            ++k_;
+        return cubics_.At(k_, x);
+    }
+
+    int Interval() const { return k_; }
+
+private:
+    const double* xk_;
+    const double* yk_;
+    int m_;
+    const Cubics& cubics_;
+    int k_;
+};
+
+// The samples whose intervals the knot bits can tell: after the first interior
+// knot of both lists and up to the last of either. Empty where a list has no
+// interior knot.
+Stretch Middle(const KnotList& maxima, const KnotList& minima)
+{
+    if (maxima.interiorCount == 0 || minima.interiorCount == 0)
+        return {1, 0, 0, 0};
+    const int* upIndex = maxima.Index() + maxima.FirstInterior();
+    const int* lowIndex = minima.Index() + minima.FirstInterior();
+    const int first = std::max(upIndex[0], lowIndex[0]) + 1;
+    const int last = std::min(upIndex[maxima.interiorCount - 1], lowIndex[minima.interiorCount - 1]);
+    return {first, last, 0, 0};
+}
+
+template <typename Sums>
+PassSums Walk(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
+              const KnotList& minima, const SplineFit& lower, const double* h, const PassOutput& out,
+              Sums sums)
+{
+    MeanSubtraction<Sums> pass(h, out, sums);
+    const Cubics up(maxima, upper);
+    const Cubics low(minima, lower);
+    // Runs of four samples and more on average pay for holding coefficients.
+    const bool sparse = 4 * (maxima.count + minima.count) <= n;
+    const auto middle = [&](Stretch& s) {
+        if (sparse)
+            SubtractMeanSparse(x, maxima, up, minima, low, pass, s);
+        else
+            SubtractMeanDense(x, n, maxima, up, minima, low, pass, s);
+    };
+
+    // Pinned or extrapolated ends: both lists start at sample 0 and end at
+    // sample n-1, whose envelopes are their knots' values; every sample
+    // between lies in an interval of interior knots and end samples.
+    if (maxima.framed && minima.framed) {
+        pass.TakeEnd(0, maxima.Yk()[0], minima.Yk()[0]);
+        Stretch all{1, n - 2, 0, 0};
+        middle(all);
+        pass.TakeEnd(n - 1, maxima.Yk()[maxima.count - 1], minima.Yk()[minima.count - 1]);
+        return pass.Result();
+    }
+
+    // Mirrored ends: the samples before the middle and after it find their
+    // intervals by cursor.
+    Stretch s = Middle(maxima, minima);
+    if (s.first > s.last)
+        s = {n, n - 1, 0, 0};
+    KnotCursor upHead(maxima, up, 0);
+    KnotCursor lowHead(minima, low, 0);
+    for (int i = 0; i < s.first; ++i) {
+        const double xi = x[i];
+        const double u = upHead.At(xi);
+        const double l = lowHead.At(xi);
+        if (i == 0 || i == n - 1)
+            pass.TakeEnd(i, u, l);
+        else
+            pass.Take(i, u, l);
+    }
+    if (s.first < n) {
+        upHead.At(x[s.first]);
+        lowHead.At(x[s.first]);
+        s.ku = upHead.Interval();
+        s.kl = lowHead.Interval();
+        middle(s);
+        KnotCursor upTail(maxima, up, s.ku);
+        KnotCursor lowTail(minima, low, s.kl);
+        for (int i = s.last + 1; i < n; ++i) {
+            const double xi = x[i];
+            const double u = upTail.At(xi);
+            const double l = lowTail.At(xi);
+            if (i == n - 1)
+                pass.TakeEnd(i, u, l);
+            else
+                pass.Take(i, u, l);
+        }
+    }
+    return pass.Result();
 }
 
 } // namespace
 
-PassEnergy SubtractOwnMean(int n, double* h, double* upperOut, double* lowerOut)
+namespace {
+
+template <typename Sums>
+PassSums SubtractOwnMean(int n, const double* h, const PassOutput& out, Sums sums)
 {
-    MeanSubtraction pass(h, upperOut, lowerOut);
+    MeanSubtraction<Sums> pass(h, out, sums);
     for (int i = 0; i < n; ++i)
-        pass.Take(i, h[i], h[i]);
-    return pass.Energy();
+        pass.TakeEnd(i, h[i], h[i]);
+    return pass.Result();
 }
 
-// Sample i lies in the interval k with knot k < i <= knot k+1, so k counts the
-// interior knots before i. The end samples lie in no interval: each envelope
-// keeps the component's own value there.
-PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
-                        const KnotList& minima, const SplineFit& lower, double* h, double* upperOut,
-                        double* lowerOut)
+} // namespace
+
+PassSums SubtractOwnMean(int n, const double* h, const PassOutput& out, PassStatistics statistics)
 {
-    MeanSubtraction pass(h, upperOut, lowerOut);
-    pass.Take(0, h[0], h[0]);
-    const Cubics up(maxima, upper);
-    const Cubics low(minima, lower);
-    // Runs of four samples and more on average pay for holding coefficients.
-    if (4 * (maxima.count + minima.count) <= n)
-        SubtractMeanSparse(x, n, maxima, up, minima, low, pass);
-    else
-        SubtractMeanDense(x, n, maxima, up, minima, low, pass);
-    pass.Take(n - 1, h[n - 1], h[n - 1]);
-    return pass.Energy();
+    if (statistics == PassStatistics::Change)
+        return SubtractOwnMean(n, h, out, ChangeSums{});
+    return SubtractOwnMean(n, h, out, EnergySums{});
+}
+
+// Sample i lies in the interval k with knot k < x_i <= knot k+1.
+PassSums SubtractMean(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
+                      const KnotList& minima, const SplineFit& lower, const double* h,
+                      const PassOutput& out, PassStatistics statistics, double theta1, double theta2)
+{
+    switch (statistics) {
+    case PassStatistics::Change:
+        return Walk(x, n, maxima, upper, minima, lower, h, out, ChangeSums{});
+    case PassStatistics::Quiet:
+        return Walk(x, n, maxima, upper, minima, lower, h, out, QuietCounts(theta1, theta2));
+    case PassStatistics::Energy:
+        break;
+    }
+    return Walk(x, n, maxima, upper, minima, lower, h, out, EnergySums{});
 }
 
 } // namespace emd::detail

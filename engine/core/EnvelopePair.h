@@ -1,17 +1,20 @@
 // The upper and lower envelopes of one sifting pass, drawn together and
 // subtracted from the component in one walk over its samples. Private to the
-// engine: the fast form of two SPLINEs and the mean of HHT's sifting pass,
-// which a change to either must keep in step with the other
-// (tests/engine/SiftKernelTest compares them).
+// engine: the fast form of two SPLINEs and the mean of HHT's sifting pass, and
+// of the envelopes of emd/Envelopes.h, which a change to any must keep in
+// step with the others (tests/engine/SiftKernelTest compares them).
 #pragma once
 
 #include "engine/core/KnotScan.h"
 
+#include <emd/Options.h>
+
+#include <cstddef>
 #include <memory>
 
 namespace emd::detail {
 
-// The natural cubic spline through one knot list, with every value rounded as
+// The cubic spline through one knot list, with every value rounded as
 // SPLINE's five steps round it (see Spline.h), kept per knot rather than per
 // sample. On interval k the cubic is written about its right knot:
 //   yk[k+1] + b[k]*t + c[k]*t^2/2 + d[k]*t^3/6,  t = x - xk[k+1],
@@ -26,31 +29,54 @@ struct SplineFit {
     const double* xk = nullptr;    // the knot list's abscissae: SPLINE's Hk are their differences
     const double* slope = nullptr; // the knot list's slopes, (yk[k+1] - yk[k]) / Hk[k]
     double* cpdp;                  // the eliminated rows: SPLINE's Cp[r] and Dp[r] side by side
-    double* c;                     // second derivatives at knots 1 to m-1 (c[m-2] == 0)
+    double* c;                     // second derivatives at knots 1 to m-1
     double* b;                     // first derivatives at knots 1 to m-1
     double* d;                     // third derivatives on the m-1 intervals
+    double c0 = 0.0;               // the second derivative at knot 0
 
 private:
     std::unique_ptr<double[]> values;
 };
 
-// What a pass sums over the samples, in sample order.
-struct PassEnergy {
-    double mean;      // sum of squared envelope means
-    double component; // sum of squared component values before the pass
+// Fits the two envelopes of a component through its maxima and minima.
+void FitEnvelopes(const KnotList& maxima, const KnotList& minima, EnvelopeSpline spline,
+                  SplineFit& upper, SplineFit& lower);
+
+// What a pass sums and counts over the samples, in sample order: what its
+// stop rule needs.
+enum class PassStatistics {
+    Energy, // the energies alone
+    Change, // and the energy of the change of the component
+    Quiet,  // and Rilling's counts
 };
 
-// Fits the two envelopes of a component through its maxima and minima.
-void FitEnvelopes(const KnotList& maxima, const KnotList& minima, SplineFit& upper, SplineFit& lower);
+struct PassSums {
+    double mean = 0.0;      // sum of squared envelope means
+    double component = 0.0; // sum of squared component values before the pass
+    double change = 0.0;    // Change: sum of squared differences of the component before and after
+    // Quiet: interior samples (1 to n-2) not quiet at theta1 and at theta2.
+    std::size_t loud1 = 0;
+    std::size_t loud2 = 0;
+};
 
-// Writes both envelopes to upperOut and lowerOut, sums the energies and
-// subtracts the mean envelope from h, sample by sample.
-PassEnergy SubtractMean(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
-                        const KnotList& minima, const SplineFit& lower, double* h, double* upperOut,
-                        double* lowerOut);
+// Where the walk writes: the component after the pass (hOut, not h) and both
+// envelopes, at every sample.
+struct PassOutput {
+    double* h;
+    double* upper;
+    double* lower;
+};
+
+// Writes both envelopes and h less their mean to out, sample by sample, and
+// sums and counts what `statistics` asks for (Quiet with thresholds theta1
+// and theta2).
+PassSums SubtractMean(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
+                      const KnotList& minima, const SplineFit& lower, const double* h,
+                      const PassOutput& out, PassStatistics statistics, double theta1, double theta2);
 
 // The pass of a component too short for knots (n < 3): each envelope is the
 // component itself, and so is their mean, which is subtracted all the same.
-PassEnergy SubtractOwnMean(int n, double* h, double* upperOut, double* lowerOut);
+// There are no interior samples to count.
+PassSums SubtractOwnMean(int n, const double* h, const PassOutput& out, PassStatistics statistics);
 
 } // namespace emd::detail

@@ -168,17 +168,35 @@ inline int CountTrailingZerosPortable(std::uint64_t bits)
     return kBitPositions.of[(lowest * kDeBruijnSequence) >> 58];
 }
 
+// The number of set bits of a word, by adding neighbouring counts in ever
+// wider fields.
+inline int PopCountPortable(std::uint64_t bits)
+{
+    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
+
 // The same, in one instruction where the compiler offers it; the plain build
-// keeps the portable form, so that the tests run it too.
+// keeps the portable forms, so that the tests run them too.
 #if !defined(EMD_PLAIN_LANES) && defined(__GNUC__)
 inline int CountTrailingZeros(std::uint64_t bits)
 {
     return __builtin_ctzll(bits);
 }
+inline int PopCount(std::uint64_t bits)
+{
+    return __builtin_popcountll(bits);
+}
 #else
 inline int CountTrailingZeros(std::uint64_t bits)
 {
     return CountTrailingZerosPortable(bits);
+}
+inline int PopCount(std::uint64_t bits)
+{
+    return PopCountPortable(bits);
 }
 #endif
 

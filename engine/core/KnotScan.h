@@ -1,9 +1,13 @@
 // The maxima and the minima of a sampled component, found in one walk over its
 // slopes: the knot lists of its upper and lower envelopes. Private to the
-// engine: the fast form of HHT::FindExtrema, which a change to either must
-// keep in step with the other (tests/engine/SiftKernelTest compares them).
+// engine: the fast form of the extremum rules (HHT::FindExtrema for the
+// window's, emd/Envelopes.h for every rule), which a change to any must keep
+// in step with the others (tests/engine/SiftKernelTest compares them).
 #pragma once
 
+#include <emd/Options.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -13,21 +17,57 @@ namespace emd::detail {
 // tell which interval each sample falls in without searching, and with each
 // knot's abscissa, value and the slope of the interval it ends, taken while
 // the samples are at hand rather than streamed back from the list later.
+//
+// The knots are entries First() to First() + count - 1 of each array. The
+// scan writes the end sample 0 at entry kFront, the interior knots after it
+// and the end sample n-1 last; the end rules may put up to kFront + 1 knots
+// of their own in front of the interior ones, and up to kBack after them.
 struct KnotList {
+    static constexpr int kFront = 2;
+    static constexpr int kBack = 3;
+
     // Room for the knots of any component of up to n samples.
     explicit KnotList(int n);
 
-    std::unique_ptr<int[]> index;              // first count entries: knots, ascending
-    std::unique_ptr<double[]> xk;              // the knots' abscissae
-    std::unique_ptr<double[]> yk;              // and values
-    std::unique_ptr<double[]> slope;           // (yk[k+1] - yk[k]) / (xk[k+1] - xk[k]), k + 1 < count
-    std::unique_ptr<std::uint64_t[]> interior; // bit i % 64 of word i / 64: i is a knot, 0 < i < n-1
+    // Knot k: sample index[k] is the last sample at or before it (a knot
+    // that the end rules put beyond the samples has none: -1 or n); its
+    // abscissa xk[k] and value yk[k]; slope[k] = (yk[k+1] - yk[k]) /
+    // (xk[k+1] - xk[k]) for k + 1 < count. Each pointer is to knot 0.
+    int* Index() const { return index.get() + first; }
+    double* Xk() const { return xk.get() + first; }
+    double* Yk() const { return yk.get() + first; }
+    double* Slope() const { return slope.get() + first; }
+
+    // The interior knots (the extrema of the component itself) are knots
+    // FirstInterior() to FirstInterior() + interiorCount - 1.
+    int FirstInterior() const { return kFront + 1 - first; }
+
+    std::unique_ptr<int[]> index;
+    std::unique_ptr<double[]> xk;
+    std::unique_ptr<double[]> yk;
+    std::unique_ptr<double[]> slope;
+    std::unique_ptr<std::uint64_t[]> interior; // bit i % 64 of word i / 64: interior knot at i
+    int first = kFront;
     int count = 0;
+    int interiorCount = 0;
+    // Whether the knots are the end sample 0, the interior knots and the end
+    // sample n-1, as the scan leaves them (whatever the end values).
+    bool framed = true;
 };
 
 // Fills maxima and minima with the knots of v[0..n-1] at abscissae x, each
-// list framed by the end samples 0 and n-1, by the rules of HHT::FindExtrema.
-// Needs n >= 3, and lists with room for n samples.
-void ScanKnots(const double* x, const double* v, int n, KnotList& maxima, KnotList& minima);
+// list framed by the end samples 0 and n-1 (pinned ends), by the plateau rule
+// given; flatLimit is the flat-step limit of Plateaus::Sample. Needs n >= 3,
+// and lists with room for n samples.
+void ScanKnots(const double* x, const double* v, int n, Plateaus plateaus, double flatLimit,
+               KnotList& maxima, KnotList& minima);
+
+// The number of sign changes between successive samples of v[0..n-1] that are
+// neither zero nor undefined.
+std::size_t CountZeroCrossings(const double* v, std::size_t n);
+
+// The number of extrema the centre rule for plateaus finds in v[0..n-1]: the
+// turns of the slope, flat steps keeping the slope before them.
+std::size_t CountCentreExtrema(const double* v, std::size_t n);
 
 } // namespace emd::detail

@@ -1,27 +1,82 @@
 // One fast sifting pass.
 #include "engine/core/SiftPass.h"
 
+#include "engine/core/EnvelopeEnds.h"
 #include "engine/core/SiftRules.h"
 
 namespace emd::detail {
 
 SiftWorkspace::SiftWorkspace(int n)
-    : samples(n), maxima(n), minima(n), upper(static_cast<int>(KnotCapacity(n))),
-      lower(static_cast<int>(KnotCapacity(n)))
+    : samples(n), maxima(n), minima(n),
+      upper(static_cast<int>(KnotCapacity(n)) + KnotList::kFront + KnotList::kBack),
+      lower(static_cast<int>(KnotCapacity(n)) + KnotList::kFront + KnotList::kBack)
 {
 }
 
-PassEnergy SiftPass(const double* x, int n, SiftWorkspace& work, double* h, double* upper,
-                    double* lower)
+PassRules RulesOfEachPass(const SiftOptions& options, double flatLimit)
 {
+    PassStatistics statistics = PassStatistics::Energy;
+    if (options.stop == StopRule::StandardDeviation)
+        statistics = PassStatistics::Change;
+    else if (options.stop == StopRule::Rilling)
+        statistics = PassStatistics::Quiet;
+    return {options.plateaus, flatLimit,           options.ends,           options.spline,
+            statistics,       options.rilling.theta1, options.rilling.theta2};
+}
+
+void FindKnots(const double* x, int n, const PassRules& rules, const double* h, SiftWorkspace& work)
+{
+    ScanKnots(x, h, n, rules.plateaus, rules.flatLimit, work.maxima, work.minima);
+    ApplyEnds(rules.ends, x, h, n, work.maxima, work.minima);
+}
+
+PassSums SubtractEnvelopeMean(const double* x, int n, const PassRules& rules, SiftWorkspace& work,
+                              const double* h, const PassOutput& out)
+{
+    FitEnvelopes(work.maxima, work.minima, rules.spline, work.upper, work.lower);
+    return SubtractMean(x, n, work.maxima, work.upper, work.minima, work.lower, h, out,
+                        rules.statistics, rules.theta1, rules.theta2);
+}
+
+PassSums SiftPass(const double* x, int n, const PassRules& rules, SiftWorkspace& work,
+                  const double* h, const PassOutput& out)
+{
+    PassSums sums;
     if (n < 3) {
         work.maxima.count = 0;
         work.minima.count = 0;
-        return SubtractOwnMean(n, h, upper, lower);
+        sums = SubtractOwnMean(n, h, out, rules.statistics);
+    } else {
+        FindKnots(x, n, rules, h, work);
+        sums = SubtractEnvelopeMean(x, n, rules, work, h, out);
     }
-    ScanKnots(x, h, n, work.maxima, work.minima);
-    FitEnvelopes(work.maxima, work.minima, work.upper, work.lower);
-    return SubtractMean(x, n, work.maxima, work.upper, work.minima, work.lower, h, upper, lower);
+    return NeedsRescaling(sums) ? Rescaled(sums, n, rules.statistics, out) : sums;
+}
+
+bool NeedsRescaling(const PassSums& sums)
+{
+    return Overflowed(sums.mean) || Overflowed(sums.component) || Overflowed(sums.change);
+}
+
+PassSums Rescaled(const PassSums& sums, int n, PassStatistics statistics, const PassOutput& out)
+{
+    PassSums scaled = sums;
+    scaled.mean = 0.0;
+    scaled.component = 0.0;
+    scaled.change = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double mean = EnvelopeMean(out.upper[i], out.lower[i]);
+        const double before = out.h[i] + mean;
+        const double scaledMean = mean * kEnergyRescale;
+        const double component = before * kEnergyRescale;
+        scaled.mean = scaled.mean + scaledMean * scaledMean;
+        scaled.component = scaled.component + component * component;
+        if (statistics == PassStatistics::Change) {
+            const double change = (before - out.h[i]) * kEnergyRescale;
+            scaled.change = scaled.change + change * change;
+        }
+    }
+    return scaled;
 }
 
 } // namespace emd::detail

@@ -4,7 +4,15 @@
 #include "engine/core/Checks.h"
 #include "engine/core/SiftRules.h"
 
+#include <emd/Progress.h>
+
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace emd::detail {
 
@@ -16,17 +24,85 @@ int SampleCount(std::size_t samples)
     return static_cast<int>(samples);
 }
 
-// The ratio of a pass and whether sifting has something left to do: a
-// component with no energy at all has nothing to sift, and its ratio is 0.
-struct PassOutcome {
-    double ratio;
-    bool hasEnergy;
+// The ratio a pass reports: a component with no energy at all has ratio 0.
+double EnergyRatio(const PassSums& sums)
+{
+    return sums.component != 0.0 ? sums.mean / sums.component : 0.0;
+}
+
+// Whether the rule ends the mode after a pass (the pass limit and a component
+// without energy aside). The S-number rule decides before a pass.
+bool EndsAfterPass(const SiftOptions& options, const PassSums& sums, std::size_t passes, int n)
+{
+    switch (options.stop) {
+    case StopRule::EnergyRatio:
+        return EnergyRatio(sums) < options.threshold;
+    case StopRule::StandardDeviation:
+        return (sums.component != 0.0 ? sums.change / sums.component : 0.0) < options.sd;
+    case StopRule::FixedPasses:
+        return passes >= options.fixedPasses;
+    case StopRule::Rilling: {
+        const std::size_t interior = n >= 2 ? static_cast<std::size_t>(n) - 2 : 0;
+        return sums.loud2 == 0 &&
+               static_cast<double>(sums.loud1) <= options.rilling.alpha * static_cast<double>(interior);
+    }
+    case StopRule::SNumber:
+        break;
+    }
+    return false;
+}
+
+// The S-number rule's state over the passes of one mode.
+class SNumberCount {
+public:
+    // Whether the counts of the component that the next pass would sift,
+    // taken before it subtracts anything, end the mode.
+    bool Ends(const ExtremumCounts& counts, std::size_t s)
+    {
+        if (searches_ > 0)
+            settled_ = CountsSettled(counts, before_) ? settled_ + 1 : 0;
+        before_ = counts;
+        ++searches_;
+        return settled_ >= s && CountsOfAMode(counts);
+    }
+
+private:
+    ExtremumCounts before_{0, 0, 0};
+    std::size_t settled_ = 0;
+    std::size_t searches_ = 0;
 };
 
-PassOutcome Outcome(const PassEnergy& energy)
+// Multiplies v[0..n-1] by 2^exponent, exactly wherever the result is a
+// normal double. A factor beyond the doubles is applied in two halves, each
+// of which scales up (and so is exact).
+void ScaleByPowerOfTwo(double* v, std::size_t n, int exponent)
 {
-    const bool hasEnergy = energy.component != 0.0;
-    return {hasEnergy ? energy.mean / energy.component : 0.0, hasEnergy};
+    if (exponent > 1023) {
+        const double half = std::ldexp(1.0, exponent / 2);
+        const double rest = std::ldexp(1.0, exponent - exponent / 2);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = v[i] * half * rest;
+        return;
+    }
+    const double factor = std::ldexp(1.0, exponent);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = v[i] * factor;
+}
+
+// The exponent e with 2^e <= max |v| < 2^(e+1) over the finite values of v;
+// none when there is no finite value other than 0.
+bool ScaleExponent(const double* v, std::size_t n, int& exponent)
+{
+    double largest = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double magnitude = std::fabs(v[i]);
+        if (magnitude > largest && magnitude <= DBL_MAX)
+            largest = magnitude;
+    }
+    if (largest == 0.0)
+        return false;
+    exponent = std::ilogb(largest);
+    return true;
 }
 
 } // namespace
@@ -45,44 +121,96 @@ std::size_t CountReversals(const double* v, std::size_t n)
     return count;
 }
 
+std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus)
+{
+    return plateaus == Plateaus::Centre ? CountCentreExtrema(v, n) : CountReversals(v, n);
+}
+
 Sifter::Sifter(std::size_t samples)
-    : capacity_(samples), samples_(new double[3 * samples]), h_(samples_.get()),
-      upper_(h_ + samples), lower_(upper_ + samples), kernels_(SampleCount(samples))
+    : capacity_(samples), samples_(new double[3 * samples]), h_(samples_.get()), upper_(h_ + samples),
+      lower_(upper_ + samples), kernels_(SampleCount(samples))
 {
 }
 
-// Each pass subtracts the mean of the upper and lower envelopes. The mode is
-// finished when that mean carries less than the threshold of the component's
-// energy, or after maxPasses passes.
-ModeFacts Sifter::SiftMode(const double* x, std::size_t n, const double* component,
-                           const SiftOptions& options)
+ModeFacts Sifter::Sift(const double* x, std::size_t n, const double* component,
+                       const SiftOptions& options, double flatLimit, SiftMonitor* monitor,
+                       std::size_t modesDone)
 {
     std::copy(component, component + n, h_);
     const int samples = static_cast<int>(n);
-    for (std::size_t pass = 1;; ++pass) {
-        const PassOutcome outcome = Outcome(SiftPass(x, samples, kernels_, h_, upper_, lower_));
-        if (!outcome.hasEnergy || outcome.ratio < options.threshold || pass >= options.maxPasses)
-            return {pass, outcome.ratio, 0};
+    const PassRules rules = RulesOfEachPass(options, flatLimit);
+    const bool countsFirst = options.stop == StopRule::SNumber;
+    SNumberCount sNumber;
+    double ratio = 0.0;
+    for (std::size_t passes = 0;;) {
+        const PassOutput out{h_, upper_, lower_};
+        PassSums sums;
+        if (samples < 3) {
+            if (countsFirst && sNumber.Ends({0, 0, CountZeroCrossings(h_, n)}, options.sNumber))
+                return {passes, ratio, 0};
+            sums = SiftPass(x, samples, rules, kernels_, h_, out);
+        } else {
+            FindKnots(x, samples, rules, h_, kernels_);
+            if (countsFirst) {
+                const ExtremumCounts counts{static_cast<std::size_t>(kernels_.maxima.interiorCount),
+                                            static_cast<std::size_t>(kernels_.minima.interiorCount),
+                                            CountZeroCrossings(h_, n)};
+                if (sNumber.Ends(counts, options.sNumber))
+                    return {passes, ratio, 0};
+            }
+            sums = SubtractEnvelopeMean(x, samples, rules, kernels_, h_, out);
+            if (NeedsRescaling(sums))
+                sums = Rescaled(sums, samples, rules.statistics, out);
+        }
+        ++passes;
+        if (monitor != nullptr && !monitor->Proceed(modesDone, passes))
+            throw Cancelled();
+        ratio = EnergyRatio(sums);
+        const bool hasEnergy = sums.component != 0.0;
+        if (!hasEnergy || EndsAfterPass(options, sums, passes, samples) || passes >= options.maxPasses)
+            return {passes, ratio, 0};
     }
 }
 
-SiftSummary Sifter::Decompose(const double* x, std::size_t n, double* residue,
-                              const SiftOptions& options, ModeSink& sink, std::size_t modesBefore)
+ModeFacts Sifter::SiftMode(const double* x, std::size_t n, const double* component,
+                           const SiftOptions& options)
 {
+    return Sift(x, n, component, options, kFlatStep, nullptr, 0);
+}
+
+SiftSummary Sifter::Decompose(const double* x, std::size_t n, double* residue,
+                              const SiftOptions& options, ModeSink& sink, std::size_t modesBefore,
+                              SiftMonitor* monitor)
+{
+    int exponent = 0;
+    const bool scaled = options.flatStep == FlatStep::Relative && ScaleExponent(residue, n, exponent);
+    if (scaled)
+        ScaleByPowerOfTwo(residue, n, -exponent);
+
     std::size_t taken = 0;
     for (;;) {
-        const std::size_t reversals = CountReversals(residue, n);
+        const std::size_t reversals = CountReversals(residue, n, options.plateaus);
         // The reversal test comes first: a count at or below a negative
         // minimum never ends the decomposition.
-        if (static_cast<long long>(reversals) <= options.minExtrema ||
-            modesBefore + taken >= options.maxModes)
+        const bool done = options.modes
+                              ? taken >= *options.modes
+                              : static_cast<long long>(reversals) <= options.minExtrema ||
+                                    modesBefore + taken >= options.maxModes;
+        if (done) {
+            if (scaled)
+                ScaleByPowerOfTwo(residue, n, exponent);
             return {taken, reversals};
-        ModeFacts facts = SiftMode(x, n, residue, options);
+        }
+        ModeFacts facts = Sift(x, n, residue, options, kFlatStep, monitor, modesBefore + taken);
         facts.reversals = reversals;
-        sink.TakeMode(h_, n, facts);
-        ++taken;
         for (std::size_t i = 0; i < n; ++i)
             residue[i] = residue[i] - h_[i];
+        if (scaled)
+            ScaleByPowerOfTwo(h_, n, exponent);
+        sink.TakeMode(h_, n, facts);
+        ++taken;
+        if (monitor != nullptr && !monitor->Proceed(modesBefore + taken, 0))
+            throw Cancelled();
     }
 }
 

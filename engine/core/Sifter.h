@@ -24,10 +24,26 @@ protected:
     ~ModeSink() = default;
 };
 
+// Asked after every sifting pass whether to go on, with the modes finished
+// and the passes the current mode has taken, and after every mode (with 0
+// passes); false cancels the decomposition (Sifter::Decompose then throws
+// emd::Cancelled).
+class SiftMonitor {
+public:
+    virtual bool Proceed(std::size_t modes, std::size_t passes) = 0;
+
+protected:
+    ~SiftMonitor() = default;
+};
+
 struct SiftSummary {
     std::size_t modes;            // modes this call took
     std::size_t residueReversals; // slope reversals of the residue left
 };
+
+// The slope reversals of v[0..n-1] by the plateau rule given (see
+// emd/Options.h).
+std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus);
 
 // Owns the working memory of one decomposition of up to Capacity() samples,
 // sized once at construction: the component being sifted, its envelopes, the
@@ -44,20 +60,25 @@ public:
 
     std::size_t Capacity() const { return capacity_; }
 
-    // Decomposes residue[0..n-1] in place, at abscissae x[0..n-1]: while the
-    // residue has more than options.minExtrema slope reversals and fewer than
-    // options.maxModes modes exist (modesBefore of them taken earlier), a
-    // mode is sifted out of it, handed to sink and subtracted from it. The
-    // reversals are counted once more after the last mode, so on return
-    // residue holds the signal less every mode, subtracted one after the
-    // other. Needs n <= Capacity().
+    // Decomposes residue[0..n-1] in place, at abscissae x[0..n-1], by the
+    // options (which it does not check): while the residue has more than
+    // options.minExtrema slope reversals and fewer than options.maxModes
+    // modes exist (modesBefore of them taken earlier), or until exactly
+    // options.modes modes exist, a mode is sifted out of it, handed to sink
+    // and subtracted from it. The reversals are counted once more after the
+    // last mode, so on return residue holds the signal less every mode,
+    // subtracted one after the other. With FlatStep::Relative all of this is
+    // done at the scale the options describe, and each mode and the residue
+    // scaled back. Needs n <= Capacity(). A monitor, if any, is asked after
+    // every pass and every mode.
     SiftSummary Decompose(const double* x, std::size_t n, double* residue,
                           const SiftOptions& options, ModeSink& sink,
-                          std::size_t modesBefore = 0);
+                          std::size_t modesBefore = 0, SiftMonitor* monitor = nullptr);
 
-    // Sifts one mode out of component[0..n-1] into H(); Upper() and Lower()
-    // keep the envelopes of its last pass and LastMinima() its last knot list
-    // of minima. The facts' reversals are left 0: the caller counted them.
+    // Sifts one mode out of component[0..n-1] into H(), at the component's
+    // own scale with the absolute flat-step limit; Upper() and Lower() keep
+    // the envelopes of its last pass and LastMinima() its last knot list of
+    // minima. The facts' reversals are left 0: the caller counted them.
     ModeFacts SiftMode(const double* x, std::size_t n, const double* component,
                        const SiftOptions& options);
 
@@ -68,6 +89,10 @@ public:
     const KnotList& LastMinima() const { return kernels_.minima; }
 
 private:
+    ModeFacts Sift(const double* x, std::size_t n, const double* component,
+                   const SiftOptions& options, double flatLimit, SiftMonitor* monitor,
+                   std::size_t modesDone);
+
     std::size_t capacity_;
     std::unique_ptr<double[]> samples_; // h, upper and lower, one after the other
     double* h_;

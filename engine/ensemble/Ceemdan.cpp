@@ -29,8 +29,9 @@ struct CeemdanSlot {
 
 bool HasReversalsLeft(const EnsemblePlan& plan, const std::vector<double>& residue)
 {
-    return static_cast<long long>(CountReversals(residue.data(), plan.samples)) >
-           plan.sifting.minExtrema;
+    const std::size_t reversals =
+        CountReversals(residue.data(), plan.samples, plan.sifting.plateaus);
+    return static_cast<long long>(reversals) > plan.sifting.minExtrema;
 }
 
 // One mode sifted out of v[0..n-1] in place, as Decompose takes it, into

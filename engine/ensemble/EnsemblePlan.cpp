@@ -40,6 +40,9 @@ EnsemblePlan PlanEnsemble(Span<const double> y, std::optional<Span<const double>
         throw std::invalid_argument("y must have at least 3 samples, got " + std::to_string(n));
     if (y.data() == nullptr)
         throw std::invalid_argument("y must not be null");
+    // A value that is not finite would turn every member's modes into NaN or
+    // zeros without a word.
+    CheckFinite(y, "y");
     if (x)
         CheckAbscissae(*x, n);
     if (options.members < 1)
@@ -51,6 +54,8 @@ EnsemblePlan PlanEnsemble(Span<const double> y, std::optional<Span<const double>
     if (options.threads && *options.threads < 1)
         Reject("threads", "at least 1", *options.threads);
     CheckSiftOptions(options.sifting);
+    if (options.sifting.modes)
+        Reject("sifting.modes", "empty (an ensemble takes `modes` modes)", *options.sifting.modes);
 
     EnsemblePlan plan;
     plan.samples = n;
@@ -124,11 +129,3 @@ void DivideByMembers(std::vector<double>& sums, std::size_t members)
 }
 
 } // namespace emd::detail
-
-std::size_t emd::DefaultModeCount(std::size_t n)
-{
-    std::size_t log2n = 0;
-    while ((n >> (log2n + 1)) > 0)
-        ++log2n;
-    return log2n > 2 ? log2n - 1 : 1;
-}

@@ -92,23 +92,17 @@
 
 #include <emd/Decomposition.h>
 #include <emd/Options.h>
+#include <emd/Progress.h>
 #include <emd/Span.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <stdexcept>
 
 namespace emd {
 
 inline constexpr std::size_t kDefaultMembers = 100;
 inline constexpr double kDefaultNoise = 0.2;
-
-// K when EnsembleOptions.modes is not given: floor(log2 n) - 1, at least 1.
-// A dyadic filter bank, which is what sifting is to white noise, has about
-// that many bands in n samples.
-std::size_t DefaultModeCount(std::size_t n);
 
 struct EnsembleOptions {
     std::size_t members = kDefaultMembers; // I, at least 1
@@ -118,27 +112,23 @@ struct EnsembleOptions {
     std::uint64_t seed = 0; // picks the noise
     // At least 1; by default one per core. More than I are not started.
     std::optional<std::size_t> threads;
-    // How each member is sifted. Its maxModes does not apply: the ensembles
+    // How each member is sifted (by default the library's rules). Its
+    // maxModes does not apply, and its modes must be empty: the ensembles
     // take K modes.
     SiftOptions sifting;
 };
 
-// Called on the calling thread after each member has been added to the
-// ensemble, in member order, with the members done so far and the most the run
-// can take: I for EEMD; I * K for CEEMDAN, which counts a member once per mode
-// and may stop short of K modes, and so of the total. Return false to cancel.
-using Progress = std::function<bool(std::size_t done, std::size_t total)>;
-
-// What a cancelled run throws: it returns nothing partial.
-class Cancelled : public std::runtime_error {
-public:
-    Cancelled() : std::runtime_error("the decomposition was cancelled") {}
-};
+// The progress callback (emd/Progress.h) is called on the calling thread
+// after each member has been added to the ensemble, in member order, with the
+// members done so far and the most the run can take: I for EEMD; I * K for
+// CEEMDAN, which counts a member once per mode and may stop short of K modes,
+// and so of the total.
 
 // Both methods check y, x and every option first and throw
 // std::invalid_argument whose message names the one at fault ("y" for fewer
-// than 3 samples, "x", "members", "noise", "modes", "threads", "threshold",
-// "maxPasses") before any work starts. A progress callback that returns false
+// than 3 samples or a value that is not finite, "x", "members", "noise",
+// "modes", "threads", or the sifting option by its SiftOptions name) before
+// any work starts. A progress callback that returns false
 // makes them throw Cancelled; an exception the callback throws comes out
 // unchanged. Either way the threads have stopped when the exception leaves,
 // within one member's time. The result's facts and residueReversals are

@@ -13,9 +13,12 @@ class Sifter;
 // (0 <= k < ModesQty) as often as needed, and destroy.
 //
 // Decompose runs the engine's one sifting loop (the one emd::Decompose and
-// the ensembles run) with this class's own rules: both envelopes pinned to the
-// end samples, natural splines, MinExtrema, Threshold, MaxModes and
-// MaxSiftIter, whatever the library's defaults are. Its sifting passes are
+// the ensembles run) with this class's own rules: emd::WindowOptions() (both
+// envelopes pinned to the end samples, natural splines, the absolute
+// flat-step limit) with MinExtrema, Threshold, MaxModes and MaxSiftIter,
+// whatever the library's defaults are. Where a pass's energy sums overflow
+// (amplitudes above about 1e154), they are summed again at a smaller scale
+// (emd/Options.h), so that the ratio means what it says at any amplitude. Its sifting passes are
 // fast ones of the engine's own (both extremum searches in one scan, both
 // envelopes fitted and subtracted together) whose values are, bit for bit,
 // those of the plain forms published here and in Spline.h: FindExtrema for

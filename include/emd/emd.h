@@ -6,8 +6,10 @@
 #include <emd/Decompose.h>
 #include <emd/Decomposition.h>
 #include <emd/Ensemble.h>
+#include <emd/Envelopes.h>
 #include <emd/Hht.h>
 #include <emd/Options.h>
+#include <emd/Progress.h>
 #include <emd/Span.h>
 #include <emd/Spline.h>
 #include <emd/TestSignal.h>

@@ -1,9 +1,11 @@
 """Empirical mode decomposition with the EMD Workbench engine.
 
 ``decompose`` splits a sampled signal into modes (intrinsic mode functions)
-by sifting with natural cubic-spline envelopes, bit for bit as the C++ engine
-does; ``eemd`` and ``ceemdan`` do it by the noise-assisted ensemble methods,
-on every core; ``test_signal`` makes the desktop window's seven-component
+by sifting with cubic-spline envelopes, bit for bit as the C++ engine does,
+under the stop rule, end rule, spline and limits its keywords choose (or a
+preset: ``preset="window"``, ``preset="libeemd"``); ``eemd`` and ``ceemdan``
+do it by the noise-assisted ensemble methods, on every core, with the same
+sifting keywords; ``test_signal`` makes the desktop window's seven-component
 test signal. ``instantaneous`` gives each mode's instantaneous amplitude,
 phase and frequency, and ``hilbert_huang`` and ``marginal_spectrum`` their
 Hilbert-Huang and marginal spectra.

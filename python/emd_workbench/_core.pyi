@@ -1,5 +1,5 @@
 # Types of the compiled part of emd_workbench; the docstrings are in the module.
-from typing import Callable, Iterator, Literal, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, Dict, Iterator, Literal, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -23,21 +23,47 @@ class Decomposition:
     def reversals(self) -> Optional[npt.NDArray[np.int64]]: ...
     @property
     def residue_reversals(self) -> Optional[int]: ...
+    # The keywords that made it: the same call with them gives it again.
+    @property
+    def options(self) -> Dict[str, Any]: ...
     def __iter__(self) -> Iterator[npt.NDArray[np.float64]]: ...
 
-def decompose(
-    y: npt.ArrayLike,
-    x: Optional[npt.ArrayLike] = None,
-    *,
-    min_extrema: int = 2,
-    threshold: float = 0.0015,
-) -> Decomposition: ...
+_Preset = Literal["window", "libeemd"]
+_Stop = Literal["ratio", "sd", "s-number", "fixed", "rilling"]
+_Ends = Literal["pinned", "mirror", "extrapolate"]
+_Spline = Literal["natural", "not-a-knot"]
+_FlatStep = Literal["absolute", "relative"]
+_Plateaus = Literal["sample", "centre"]
 
 class Cancelled(RuntimeError): ...
 
 # progress(done, total): return False to cancel; None or True to go on.
 _Progress = Callable[[int, int], Optional[bool]]
 
+# The defaults are the C++ engine's (emd::SiftOptions); only the chosen stop
+# rule's parameter may be given.
+def decompose(
+    y: npt.ArrayLike,
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    preset: Optional[_Preset] = None,
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    max_modes: int = 100,
+    modes: Optional[int] = None,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
+    check_finite: bool = True,
+    progress: Optional[_Progress] = None,
+) -> Decomposition: ...
 def eemd(
     y: npt.ArrayLike,
     x: Optional[npt.ArrayLike] = None,
@@ -48,6 +74,19 @@ def eemd(
     seed: int = 0,
     threads: int = 0,
     progress: Optional[_Progress] = None,
+    preset: Optional[_Preset] = None,
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
 ) -> Decomposition: ...
 def ceemdan(
     y: npt.ArrayLike,
@@ -59,6 +98,19 @@ def ceemdan(
     seed: int = 0,
     threads: int = 0,
     progress: Optional[_Progress] = None,
+    preset: Optional[_Preset] = None,
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
 ) -> Decomposition: ...
 def test_signal(
     components: Sequence[Sequence[float]] | npt.ArrayLike,

@@ -1,14 +1,27 @@
 #include "DecomposeBinding.h"
 
+#include "CallArguments.h"
 #include "OwnedArrays.h"
+#include "ProgressHook.h"
 #include "SampleArrays.h"
+#include "SiftArguments.h"
 
 #include <emd/Decompose.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
-Decomposition ToPython(emd::Decomposition&& result)
+namespace {
+
+// Ctrl-C is looked for about every this many samples sifted: often enough to
+// stop within milliseconds, seldom enough to cost nothing.
+const std::size_t kSamplesBetweenChecks = std::size_t{1} << 18;
+
+} // namespace
+
+Decomposition ToPython(emd::Decomposition&& result, py::dict options)
 {
     const auto n = static_cast<py::ssize_t>(result.samples);
     const auto k = static_cast<py::ssize_t>(result.modeCount);
@@ -29,22 +42,41 @@ Decomposition ToPython(emd::Decomposition&& result)
         d.reversals = TakeVector(std::move(reversals), {k});
         d.residueReversals = static_cast<std::int64_t>(*result.residueReversals);
     }
+    d.options = std::move(options);
     return d;
 }
 
-Decomposition DecomposeSamples(py::object yArg, py::object xArg, const emd::SiftOptions& options)
+Decomposition DecomposeCall(const py::args& args, const py::kwargs& kwargs)
 {
-    const SampleArray y = AsSamples(yArg, "y");
+    CallArguments call("decompose", args, kwargs, {"y", "x"});
+    const SampleArray y = AsSamples(call.TakeRequired("y"), "y");
     std::optional<SampleArray> x;
-    if (!xArg.is_none())
-        x = AsSamples(xArg, "x");
+    if (const auto xArg = call.Take("x"); xArg && !xArg->is_none())
+        x = AsSamples(*xArg, "x");
+    const std::size_t n = static_cast<std::size_t>(y.shape(0));
+    const auto checkFinite = call.Take("check_finite");
+    const bool finiteOnly = !checkFinite || ReadBool(*checkFinite, "check_finite");
+    const auto progressArg = call.Take("progress");
+    py::object progress = progressArg ? ReadCallable(*progressArg, "progress") : py::none();
+    const emd::SiftOptions options = TakeSiftOptions(call, n, SiftingFace::Single);
+    call.RejectUnknown();
+    // Its std::invalid_argument becomes ValueError.
+    if (finiteOnly)
+        emd::CheckFinite(AsSpan(y), "y");
 
+    ProgressHook hook(std::move(progress), std::max<std::size_t>(1, kSamplesBetweenChecks / std::max<std::size_t>(n, 1)));
     emd::Decomposition result;
     {
         py::gil_scoped_release unlocked;
-        // The engine only reads the arrays, so the caller's are lent as they
-        // are; its std::invalid_argument becomes ValueError.
-        result = emd::Decompose(AsSpan(y), AsSpan(x), options);
+        try {
+            // The engine only reads the arrays, so the caller's are lent as
+            // they are.
+            result = emd::Decompose(AsSpan(y), AsSpan(x), options, std::ref(hook));
+        } catch (const emd::Cancelled&) {
+            py::gil_scoped_acquire locked;
+            hook.RethrowRaised();
+            throw;
+        }
     }
-    return ToPython(std::move(result));
+    return ToPython(std::move(result), SiftKeywords(options, SiftingFace::Single));
 }

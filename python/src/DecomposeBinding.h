@@ -2,7 +2,6 @@
 #pragma once
 
 #include <emd/Decomposition.h>
-#include <emd/Options.h>
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -27,12 +26,15 @@ struct Decomposition {
     std::optional<py::array_t<std::int64_t>> reversals;
     // The reversals of the final residue
     std::optional<std::int64_t> residueReversals;
+    // The keywords that made it: the same call with them gives it again.
+    py::dict options;
 };
 
 // The engine's result as the module hands it over, its arrays taken over
 // without a copy.
-Decomposition ToPython(emd::Decomposition&& result);
+Decomposition ToPython(emd::Decomposition&& result, py::dict options);
 
-// Validates y and x (None: the sample indices) and decomposes them with the
-// engine, the interpreter lock released while the engine runs.
-Decomposition DecomposeSamples(py::object y, py::object x, const emd::SiftOptions& options);
+// decompose(y, x=None, **options): reads and checks every argument (raising
+// TypeError or ValueError naming the one at fault), then decomposes with the
+// interpreter lock released, checking for Ctrl-C between passes.
+Decomposition DecomposeCall(const py::args& args, const py::kwargs& kwargs);

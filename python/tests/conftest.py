@@ -1,6 +1,6 @@
 """The C++ side of the comparisons: small programs built with the module,
-whose paths CTest hands over in EMD_DECOMPOSE_FILE, EMD_ENSEMBLE_FILE and
-EMD_FIRST_DEFAULT_SIGNAL."""
+whose paths CTest hands over in EMD_DECOMPOSE_FILE, EMD_ENSEMBLE_FILE,
+EMD_SIFT_OPTIONS_FILE and EMD_FIRST_DEFAULT_SIGNAL."""
 import os
 import subprocess
 import sys
@@ -59,6 +59,41 @@ def cpp_decompose(tmp_path):
         assert values.size == (k + 1) * n + 1
         return CppDecomposition(values[: k * n].reshape(k, n), values[k * n: (k + 1) * n],
                                 float(values[-1]))
+
+    return run
+
+
+@dataclass
+class CppSifting:
+    modes: np.ndarray
+    residue: np.ndarray
+    passes: np.ndarray
+
+
+@pytest.fixture
+def cpp_sift(tmp_path):
+    """Decomposes (x, y) with emd::Decompose in a C++ program, under options
+    given as the Python keywords (preset first)."""
+    program = _program("EMD_SIFT_OPTIONS_FILE")
+
+    def text(value):
+        if isinstance(value, tuple):
+            return ",".join(repr(float(v)) for v in value)
+        return repr(value) if isinstance(value, float) else str(value)
+
+    def run(x, y, **options):
+        source, result = tmp_path / "signal.bin", tmp_path / "result.bin"
+        write_signal(source, x, y)
+        ordered = sorted(options.items(), key=lambda item: item[0] != "preset")
+        arguments = [f"{name}={text(value)}" for name, value in ordered if value is not None]
+        subprocess.run([program, str(source), str(result), *arguments], check=True)
+        data = open(result, "rb").read()
+        k = int(np.frombuffer(data, np.int64, 1)[0])
+        n = len(y)
+        values = np.frombuffer(data, np.float64, offset=8)
+        assert values.size == (k + 1) * n + k
+        return CppSifting(values[: k * n].reshape(k, n), values[k * n: (k + 1) * n],
+                          values[(k + 1) * n:].astype(np.int64))
 
     return run
 

@@ -38,8 +38,8 @@ DECOMPOSE_CASES = [
      "x must be strictly increasing, but x[9] = 8.0 does not exceed x[8] = 8.0"),
     ({"y": Y, "x": X[::-1]}, ValueError,
      "x must be strictly increasing, but x[1] = 8.0 does not exceed x[0] = 9.0"),
-    ({"y": Y, "min_extrema": "2"}, TypeError, "min_extrema: int"),
-    ({"y": Y, "threshold": "0.1"}, TypeError, "threshold: float"),
+    ({"y": Y, "min_extrema": "2"}, TypeError, "min_extrema must be an integer, not str"),
+    ({"y": Y, "threshold": "0.1"}, TypeError, "threshold must be a real number, not str"),
 ]
 
 

@@ -1,4 +1,5 @@
-"""The module's results are the C++ engine's, bit for bit, on the same arrays."""
+"""The module's results are the C++ engine's, bit for bit, on the same arrays:
+with preset='window', those of the C++ HHT class."""
 import numpy as np
 import pytest
 
@@ -39,7 +40,7 @@ CASES = {
     "uneven abscissae": (lambda: (np.cumsum(np.linspace(0.5, 1.5, 1500)),
                                   default_signal(1500)[1]), {}),
     "every mode to the pass limit": (default_signal, {"threshold": 0.0}),
-    "NaN passed through": (lambda: with_nan(*default_signal(300)), {}),
+    "NaN passed through": (lambda: with_nan(*default_signal(300)), {"check_finite": False}),
 }
 
 
@@ -47,7 +48,8 @@ CASES = {
 def test_modes_and_residue_are_the_engines(case, cpp_decompose):
     make, options = CASES[case]
     x, y = make()
-    result = emd_workbench.decompose(y, x, **options)
+    result = emd_workbench.decompose(y, x, preset="window", **options)
+    options.pop("check_finite", None)
     expected = cpp_decompose(x, y, **options)
 
     assert result.modes.shape == expected.modes.shape
@@ -59,7 +61,7 @@ def test_modes_and_residue_are_the_engines(case, cpp_decompose):
 
 def test_default_abscissae_are_the_sample_indices(cpp_decompose):
     _, y = default_signal()
-    result = emd_workbench.decompose(y)
+    result = emd_workbench.decompose(y, preset="window")
     expected = cpp_decompose(np.arange(len(y), dtype=np.float64), y)
     np.testing.assert_array_equal(bits(result.modes), bits(expected.modes))
     np.testing.assert_array_equal(bits(result.residue), bits(expected.residue))

@@ -122,8 +122,8 @@ BAD = [
      "x must be strictly increasing, but x[1] = 48.0 does not exceed x[0] = 49.0"),
     ({"modes": "3"}, TypeError, "modes must be an integer, not str"),
     ({"seed": 1.5}, TypeError, "seed must be an integer, not float"),
-    ({"members": 2.5}, TypeError, "members: int"),
-    ({"noise": "0.2"}, TypeError, "noise: float"),
+    ({"members": 2.5}, TypeError, "members must be an integer, not float"),
+    ({"noise": "0.2"}, TypeError, "noise must be a real number, not str"),
 ]
 
 

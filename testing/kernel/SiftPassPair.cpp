@@ -1,5 +1,7 @@
 #include "testing/kernel/SiftPassPair.h"
 
+#include "testing/kernel/FirstDifference.h"
+
 #include "engine/core/KnotScan.h"
 #include "testing/support/SameBits.h"
 
@@ -7,7 +9,8 @@
 #include <emd/Spline.h>
 
 #include <algorithm>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
 namespace kernel {
 namespace {
@@ -47,24 +50,6 @@ std::vector<double> Envelope(std::vector<double> x, std::vector<double> v, std::
     return v;
 }
 
-template <typename T>
-std::string Compare(const char* what, const std::vector<T>& fast, const std::vector<T>& plain)
-{
-    std::ostringstream out;
-    out.precision(17);
-    if (fast.size() != plain.size()) {
-        out << what << ": " << fast.size() << " entries, plain " << plain.size();
-        return out.str();
-    }
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-        if (!support::SameBits(static_cast<double>(fast[i]), static_cast<double>(plain[i]))) {
-            out << what << "[" << i << "]: " << fast[i] << ", plain " << plain[i];
-            return out.str();
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 Pass PlainPass(const std::vector<double>& x, const std::vector<double>& h)
@@ -86,6 +71,22 @@ Pass PlainPass(const std::vector<double>& x, const std::vector<double>& h)
         componentEnergy += h[i] * h[i];
         p.h[i] = h[i] - (p.upper[i] + p.lower[i]) * 0.5;
     }
+    // An overflowed sum is taken again, with the other, every value scaled by
+    // 2^-600 before it is squared.
+    const double inf = std::numeric_limits<double>::infinity();
+    if (meanEnergy == inf || componentEnergy == inf) {
+        const double scale = std::ldexp(1.0, -600);
+        meanEnergy = 0.0;
+        componentEnergy = 0.0;
+        for (std::size_t i = 0; i < h.size(); ++i) {
+            // The pass wrote over the component: it is taken as h + mean.
+            const double unscaled = (p.upper[i] + p.lower[i]) * 0.5;
+            const double mean = unscaled * scale;
+            const double component = (p.h[i] + unscaled) * scale;
+            meanEnergy += mean * mean;
+            componentEnergy += component * component;
+        }
+    }
     p.ratio = componentEnergy == 0.0 ? 0.0 : meanEnergy / componentEnergy;
     return p;
 }
@@ -97,9 +98,9 @@ Pass FastPass(const std::vector<double>& x, const std::vector<double>& h)
     if (n >= 3) {
         emd::detail::KnotList maxima(n);
         emd::detail::KnotList minima(n);
-        emd::detail::ScanKnots(x.data(), h.data(), n, maxima, minima);
-        p.maxima.assign(maxima.index.get(), maxima.index.get() + maxima.count);
-        p.minima.assign(minima.index.get(), minima.index.get() + minima.count);
+        emd::detail::ScanKnots(x.data(), h.data(), n, emd::Plateaus::Sample, emd::kFlatStepLimit, maxima, minima);
+        p.maxima.assign(maxima.Index(), maxima.Index() + maxima.count);
+        p.minima.assign(minima.Index(), minima.Index() + minima.count);
     }
 
     OnePass sift(x, h);
@@ -116,12 +117,12 @@ Pass FastPass(const std::vector<double>& x, const std::vector<double>& h)
 
 std::string Difference(const Pass& fast, const Pass& plain)
 {
-    for (std::string d : {Compare("maxima", fast.maxima, plain.maxima),
-                          Compare("minima", fast.minima, plain.minima),
-                          Compare("KnotIdx", fast.knotIdx, plain.knotIdx),
-                          Compare("upper", fast.upper, plain.upper),
-                          Compare("lower", fast.lower, plain.lower), Compare("h", fast.h, plain.h),
-                          Compare("ratio", std::vector<double>{fast.ratio}, std::vector<double>{plain.ratio})}) {
+    for (std::string d : {FirstDifference("maxima", fast.maxima, plain.maxima),
+                          FirstDifference("minima", fast.minima, plain.minima),
+                          FirstDifference("KnotIdx", fast.knotIdx, plain.knotIdx),
+                          FirstDifference("upper", fast.upper, plain.upper),
+                          FirstDifference("lower", fast.lower, plain.lower), FirstDifference("h", fast.h, plain.h),
+                          FirstDifference("ratio", std::vector<double>{fast.ratio}, std::vector<double>{plain.ratio})}) {
         if (!d.empty())
             return d;
     }

@@ -1,6 +1,8 @@
 #include "testing/reference/ReferenceEmd.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace reference {
 namespace {
@@ -139,41 +141,216 @@ std::vector<double> Envelope(const std::vector<double>& x, std::vector<double> v
     return v;
 }
 
+namespace {
+
+int CentreExtremaCount(const std::vector<double>& v)
+{
+    int count = 0;
+    int slope = 0;
+    for (std::size_t j = 0; j + 1 < v.size(); ++j) {
+        const double d = v[j + 1] - v[j];
+        const int s = d > 0 ? 1 : d < 0 ? -1 : 0;
+        if (s != 0 && slope != 0 && s != slope)
+            ++count;
+        if (s != 0)
+            slope = s;
+    }
+    return count;
+}
+
+int ZeroCrossings(const std::vector<double>& v)
+{
+    int count = 0;
+    int sign = 0;
+    for (const double value : v) {
+        int s = 0;
+        if (value > 0)
+            s = 1;
+        else if (value < 0)
+            s = -1;
+        else
+            continue;
+        if (sign != 0 && s != sign)
+            ++count;
+        sign = s;
+    }
+    return count;
+}
+
+// The largest finite magnitude's exponent e (2^e <= max |y| < 2^(e+1)), or
+// none.
+bool ScaleExponent(const std::vector<double>& y, int& e)
+{
+    double largest = 0.0;
+    for (const double v : y)
+        if (std::isfinite(v) && std::fabs(v) > largest)
+            largest = std::fabs(v);
+    if (largest == 0.0)
+        return false;
+    e = std::ilogb(largest);
+    return true;
+}
+
+std::vector<double> Scaled(std::vector<double> v, int e)
+{
+    for (double& value : v)
+        value = std::ldexp(value, e);
+    return v;
+}
+
+// One mode sifted out of residue by the rules.
+std::vector<double> SiftMode(const std::vector<double>& x, const std::vector<double>& residue,
+                             const Rules& rules, LastPass& last, ModeFacts& facts)
+{
+    const std::size_t n = residue.size();
+    const int interior = n >= 2 ? static_cast<int>(n) - 2 : 0;
+    const double flatLimit = 1e-20;
+    std::vector<double> h = residue;
+    int passes = 0;
+    int settled = 0;
+    int searches = 0;
+    int maxima = 0, minima = 0, crossings = 0;
+    double ratio = 0.0;
+    for (;;) {
+        std::vector<Knot> maxKnots, minKnots;
+        if (n >= 3) {
+            maxKnots = Extrema(x, h, 1, rules.plateaus, flatLimit);
+            minKnots = Extrema(x, h, -1, rules.plateaus, flatLimit);
+        }
+        if (rules.stop == Stop::SNumber) {
+            // The counts of h itself, before this pass subtracts anything.
+            const int nowMax = static_cast<int>(maxKnots.size());
+            const int nowMin = static_cast<int>(minKnots.size());
+            const int nowCrossings = ZeroCrossings(h);
+            if (searches > 0) {
+                const int change = std::abs(nowMax - maxima) + std::abs(nowMin - minima) +
+                                   std::abs(nowCrossings - crossings);
+                settled = change <= 1 ? settled + 1 : 0;
+            }
+            maxima = nowMax;
+            minima = nowMin;
+            crossings = nowCrossings;
+            ++searches;
+            if (settled >= rules.s && std::abs(nowMax + nowMin - nowCrossings) <= 1)
+                break;
+        }
+
+        std::vector<double> upper = h, lower = h;
+        if (n >= 3) {
+            upper = Spline(EnvelopeKnots(x, h, maxKnots, minKnots, 1, rules.ends), rules.spline, x);
+            lower = Spline(EnvelopeKnots(x, h, maxKnots, minKnots, -1, rules.ends), rules.spline, x);
+        }
+        std::vector<double> next(n);
+        double em = 0.0, eh = 0.0, ec = 0.0;
+        int loud1 = 0, loud2 = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double mean = (upper[i] + lower[i]) * 0.5;
+            next[i] = h[i] - mean;
+            em += mean * mean;
+            eh += h[i] * h[i];
+            if (rules.stop == Stop::StandardDeviation)
+                ec += (h[i] - next[i]) * (h[i] - next[i]);
+            if (i > 0 && i + 1 < n) {
+                const double amplitude = (upper[i] - lower[i]) * 0.5;
+                if (!(std::fabs(mean) < rules.theta1 * amplitude))
+                    ++loud1;
+                if (!(std::fabs(mean) < rules.theta2 * amplitude))
+                    ++loud2;
+            }
+        }
+        // A sum that overflowed is taken again with the others, each value
+        // times 2^-600 before it is squared; the component before the pass
+        // is taken as the component after it plus the mean, as a pass that
+        // writes over it has it.
+        const double inf = std::numeric_limits<double>::infinity();
+        if (em == inf || eh == inf || ec == inf) {
+            em = eh = ec = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double unscaled = (upper[i] + lower[i]) * 0.5;
+                const double before = next[i] + unscaled;
+                const double mean = unscaled * std::ldexp(1.0, -600);
+                const double value = before * std::ldexp(1.0, -600);
+                em += mean * mean;
+                eh += value * value;
+                if (rules.stop == Stop::StandardDeviation) {
+                    const double change = (before - next[i]) * std::ldexp(1.0, -600);
+                    ec += change * change;
+                }
+            }
+        }
+        ratio = eh == 0.0 ? 0.0 : em / eh;
+        // The window's rules leave the pass's minima as sample indices.
+        const bool window = rules.ends == EndRule::Pinned && rules.plateaus == PlateauRule::Sample;
+        last = {upper, lower, window ? FindExtrema(h, -1) : std::vector<int>{}, ratio};
+        h = next;
+        ++passes;
+        bool finished = eh == 0.0 || passes >= rules.maxPasses;
+        switch (rules.stop) {
+        case Stop::EnergyRatio:
+            finished = finished || ratio < rules.threshold;
+            break;
+        case Stop::StandardDeviation:
+            finished = finished || (eh == 0.0 ? 0.0 : ec / eh) < rules.sd;
+            break;
+        case Stop::FixedPasses:
+            finished = finished || passes >= rules.fixedPasses;
+            break;
+        case Stop::Rilling:
+            finished = finished || (loud2 == 0 && loud1 <= rules.alpha * interior);
+            break;
+        case Stop::SNumber:
+            break;
+        }
+        if (finished)
+            break;
+    }
+    facts = {passes, ratio, 0};
+    return h;
+}
+
+} // namespace
+
+int Reversals(const std::vector<double>& v, PlateauRule plateaus)
+{
+    return plateaus == PlateauRule::Sample ? CountExtrema(v) : CentreExtremaCount(v);
+}
+
+Decomposition Decompose(const std::vector<double>& x, const std::vector<double>& y, const Rules& rules)
+{
+    int e = 0;
+    const bool scaled = rules.relativeFlatStep && ScaleExponent(y, e);
+    Decomposition result;
+    result.residue = scaled ? Scaled(y, -e) : y;
+    for (;;) {
+        const int reversals = Reversals(result.residue, rules.plateaus);
+        const int taken = static_cast<int>(result.modes.size());
+        const bool done = rules.exactModes > 0 ? taken >= rules.exactModes
+                                               : reversals <= rules.minExtrema || taken >= rules.maxModes;
+        if (done)
+            break;
+        LastPass last;
+        ModeFacts facts;
+        const std::vector<double> mode = SiftMode(x, result.residue, rules, last, facts);
+        facts.reversals = reversals;
+        for (std::size_t i = 0; i < mode.size(); ++i)
+            result.residue[i] = result.residue[i] - mode[i];
+        result.modes.push_back(scaled ? Scaled(mode, e) : mode);
+        result.lastPasses.push_back(last);
+        result.facts.push_back(facts);
+    }
+    if (scaled)
+        result.residue = Scaled(result.residue, e);
+    return result;
+}
+
 Decomposition Decompose(const std::vector<double>& x, const std::vector<double>& y,
                         int minExtrema, double threshold, std::size_t maxModes)
 {
-    const std::size_t n = y.size();
-    Decomposition result;
-    result.residue = y;
-    for (;;) {
-        if (!result.modes.empty()) {
-            for (std::size_t i = 0; i < n; ++i)
-                result.residue[i] = result.residue[i] - result.modes.back()[i];
-        }
-        if (CountExtrema(result.residue) <= minExtrema || result.modes.size() >= maxModes)
-            return result;
-
-        std::vector<double> h = result.residue;
-        for (int pass = 0;; ++pass) {
-            const std::vector<double> upper = Envelope(x, h, FindExtrema(h, +1));
-            const std::vector<int> minima = FindExtrema(h, -1);
-            const std::vector<double> lower = Envelope(x, h, minima);
-            double em = 0.0, eh = 0.0;
-            for (std::size_t i = 0; i < n; ++i) {
-                const double mean = (upper[i] + lower[i]) * 0.5;
-                em += mean * mean;
-                eh += h[i] * h[i];
-            }
-            const double ratio = eh == 0.0 ? 0.0 : em / eh;
-            for (std::size_t i = 0; i < n; ++i)
-                h[i] = h[i] - (upper[i] + lower[i]) * 0.5;
-            if (eh == 0.0 || ratio < threshold || pass >= 100) {
-                result.lastPasses.push_back({upper, lower, minima, ratio});
-                break;
-            }
-        }
-        result.modes.push_back(h);
-    }
+    Rules rules;
+    rules.minExtrema = minExtrema;
+    rules.threshold = threshold;
+    rules.maxModes = static_cast<int>(maxModes);
+    return Decompose(x, y, rules);
 }
 
 } // namespace reference

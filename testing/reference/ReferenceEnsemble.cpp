@@ -69,6 +69,14 @@ const std::vector<double>* Row(const Decomposition& d, std::size_t k)
     return k < d.modes.size() ? &d.modes[k] : nullptr;
 }
 
+// y decomposed by the rules into at most `modes` modes.
+Decomposition AtMostModes(const std::vector<double>& x, const std::vector<double>& y, Rules rules,
+                          std::size_t modes)
+{
+    rules.maxModes = static_cast<int>(modes);
+    return Decompose(x, y, rules);
+}
+
 } // namespace
 
 std::vector<double> MemberNoise(std::size_t n, std::uint64_t seed, std::size_t member)
@@ -92,7 +100,7 @@ EnsembleDecomposition Eemd(const std::vector<double>& x, const std::vector<doubl
     for (std::size_t member = 0; member < s.members; ++member) {
         const std::vector<double> signal =
             s.noise == 0.0 ? y : WithNoise(y, scale, MemberNoise(n, s.seed, member));
-        const Decomposition d = Decompose(x, signal, s.minExtrema, s.threshold, s.modes);
+        const Decomposition d = AtMostModes(x, signal, s.sifting, s.modes);
         for (std::size_t k = 0; k < s.modes; ++k)
             modeSums[k].Add(member, Row(d, k));
         residueSum.Add(member, &d.residue);
@@ -118,12 +126,12 @@ EnsembleDecomposition Ceemdan(const std::vector<double>& x, const std::vector<do
     for (std::size_t member = 0; noisy && member < s.members; ++member) {
         noises.push_back(MemberNoise(n, s.seed, member));
         if (s.modes > 1)
-            noiseModes.push_back(Decompose(x, noises.back(), s.minExtrema, s.threshold, s.modes - 1));
+            noiseModes.push_back(AtMostModes(x, noises.back(), s.sifting, s.modes - 1));
     }
 
     EnsembleDecomposition result;
     std::vector<double> r = y;
-    for (std::size_t k = 0; k < s.modes && CountExtrema(r) > s.minExtrema; ++k) {
+    for (std::size_t k = 0; k < s.modes && Reversals(r, s.sifting.plateaus) > s.sifting.minExtrema; ++k) {
         const double scale = s.noise * Spread(r);
         MemberMean modeSum(n);
         for (std::size_t member = 0; member < s.members; ++member) {
@@ -131,7 +139,7 @@ EnsembleDecomposition Ceemdan(const std::vector<double>& x, const std::vector<do
             if (noisy)
                 noise = k == 0 ? &noises[member] : Row(noiseModes[member], k - 1);
             const std::vector<double> signal = noise != nullptr ? WithNoise(r, scale, *noise) : r;
-            const Decomposition first = Decompose(x, signal, s.minExtrema, s.threshold, 1);
+            const Decomposition first = AtMostModes(x, signal, s.sifting, 1);
             modeSum.Add(member, Row(first, 0));
         }
         result.modes.push_back(modeSum.Mean(s.members));

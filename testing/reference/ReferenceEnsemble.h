@@ -7,6 +7,8 @@
 // bits.
 #pragma once
 
+#include "testing/reference/ReferenceEmd.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,8 +20,7 @@ struct EnsembleSettings {
     double noise;        // eps
     std::size_t modes;   // K
     std::uint64_t seed;
-    int minExtrema = 2;
-    double threshold = 0.0015;
+    Rules sifting = {}; // each member's; its mode limits are the ensemble's
 };
 
 struct EnsembleDecomposition {

@@ -3,6 +3,7 @@
 // order and sums, bit for bit, on every thread count.
 #include "testing/reference/ReferenceEmd.h"
 #include "testing/reference/ReferenceEnsemble.h"
+#include "testing/reference/RulesOfOptions.h"
 #include "testing/support/DefaultSignal.h"
 #include "testing/support/SameBits.h"
 #include "testing/support/Signals.h"
@@ -25,7 +26,8 @@ using support::BitDifference;
 struct Case {
     const char* name;
     std::function<SampledSignal()> make;
-    reference::EnsembleSettings settings;
+    reference::EnsembleSettings settings; // its sifting rules aside
+    emd::SiftOptions sifting = emd::WindowOptions();
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c)
@@ -33,9 +35,18 @@ std::ostream& operator<<(std::ostream& os, const Case& c)
     return os << c.name;
 }
 
-emd::EnsembleOptions Options(const reference::EnsembleSettings& s, std::size_t threads)
+reference::EnsembleSettings Settings(const Case& c)
 {
+    reference::EnsembleSettings settings = c.settings;
+    settings.sifting = reference::RulesOf(c.sifting);
+    return settings;
+}
+
+emd::EnsembleOptions Options(const Case& c, std::size_t threads)
+{
+    const reference::EnsembleSettings& s = c.settings;
     emd::EnsembleOptions options;
+    options.sifting = c.sifting;
     options.members = s.members;
     options.noise = s.noise;
     options.modes = s.modes;
@@ -71,6 +82,29 @@ SampledSignal UlpZigzag()
 
 const reference::EnsembleSettings kNoiseRunsOut{3, 0.2, 8, 1};
 
+// 0, 0, 1, 1, 2, 2, ...
+std::vector<double> Staircase(std::size_t n)
+{
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<double>(i / 2);
+    return v;
+}
+
+// A standard-deviation stop, extrapolated ends, not-a-knot envelopes, flat
+// runs' extrema at their centre and the flat step relative to the signal.
+emd::SiftOptions OtherSchools()
+{
+    emd::SiftOptions o;
+    o.stop = emd::StopRule::StandardDeviation;
+    o.sd = 0.2;
+    o.ends = emd::Ends::Extrapolate;
+    o.spline = emd::EnvelopeSpline::NotAKnot;
+    o.plateaus = emd::Plateaus::Centre;
+    o.flatStep = emd::FlatStep::Relative;
+    return o;
+}
+
 const Case kCases[] = {
     {"DefaultSignal", [] { return FirstDefaultSignal(160); }, {3, 0.2, 3, 5}},
     // Seven members through four slots on two threads: slots are reused.
@@ -88,6 +122,15 @@ const Case kCases[] = {
     // rounds add no noise to some members (see NoiseRunsOutBeforeTheSignal).
     {"NoiseRunsOutFirst", UlpZigzag, kNoiseRunsOut},
     {"SignedZerosWithoutAMode", [] { return support::AtSteps({-0.0, 1.0, -0.0, -0.0, 2.0}); }, {1, 0.0, 2, 0}},
+    // Members sifted by the library's defaults (mirrored ends), and by the
+    // rules of other schools, which also count a plateau's turn once.
+    {"LibraryDefaults", [] { return UnevenSines(150); }, {4, 0.3, 4, 7}, emd::SiftOptions{}},
+    {"OtherSchools", [] { return support::AtSteps(support::Plateaus(140, 5, 3)); }, {3, 0.2, 3, 11},
+     OtherSchools()},
+    // A rising staircase: slope reversals at every step by the sample rule,
+    // none by the centre rule, so CEEMDAN has no round to run.
+    {"StaircaseWithoutAModeToTake", [] { return support::AtSteps(Staircase(40)); }, {3, 0.2, 3, 4},
+     OtherSchools()},
 };
 
 class AgainstTheSerialDefinition : public ::testing::TestWithParam<Case> {};
@@ -96,11 +139,11 @@ TEST_P(AgainstTheSerialDefinition, EemdAndCeemdanGiveItsBitsOnAnyThreadCount)
 {
     const Case& c = GetParam();
     const SampledSignal s = c.make();
-    const reference::EnsembleDecomposition eemd = reference::Eemd(s.x, s.y, c.settings);
-    const reference::EnsembleDecomposition ceemdan = reference::Ceemdan(s.x, s.y, c.settings);
+    const reference::EnsembleDecomposition eemd = reference::Eemd(s.x, s.y, Settings(c));
+    const reference::EnsembleDecomposition ceemdan = reference::Ceemdan(s.x, s.y, Settings(c));
     for (const std::size_t threads : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
-        const emd::EnsembleOptions options = Options(c.settings, threads);
+        const emd::EnsembleOptions options = Options(c, threads);
         {
             SCOPED_TRACE("EEMD");
             ExpectSameBits(emd::Eemd(s.y, emd::Span<const double>(s.x), options), eemd);
@@ -123,10 +166,11 @@ TEST(AgainstTheSerialDefinition, NoiseRunsOutBeforeTheSignal)
     const reference::EnsembleSettings& settings = kNoiseRunsOut;
     const std::size_t rounds = reference::Ceemdan(s.x, s.y, settings).modes.size();
     std::size_t fewestNoiseModes = settings.modes;
+    reference::Rules sifting = settings.sifting;
+    sifting.maxModes = static_cast<int>(settings.modes) - 1;
     for (std::size_t member = 0; member < settings.members; ++member) {
-        const reference::Decomposition noise =
-            reference::Decompose(s.x, reference::MemberNoise(s.y.size(), settings.seed, member),
-                                 settings.minExtrema, settings.threshold, settings.modes - 1);
+        const reference::Decomposition noise = reference::Decompose(
+            s.x, reference::MemberNoise(s.y.size(), settings.seed, member), sifting);
         fewestNoiseModes = std::min(fewestNoiseModes, noise.modes.size());
     }
     // Round k (from 0) adds noise mode k - 1.

@@ -122,6 +122,7 @@ TEST_P(OneMemberNoNoise, IsThePlainDecompositionIntoKModes)
     options.members = 1;
     options.noise = 0.0;
     options.modes = static_cast<std::size_t>(c.modes);
+    options.sifting = emd::WindowOptions(); // HHT's rules
     for (const NamedMethod& method : kMethods) {
         const Decomposition r = RunOn(method, s, options);
         ASSERT_EQ(r.samples, static_cast<std::size_t>(n));
@@ -384,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](EnsembleOptions& o, std::size_t&) { o.noise = kNaN; }},
         BadOption{"modes must be at least 1, got 0", [](EnsembleOptions& o, std::size_t&) { o.modes = 0; }},
         BadOption{"threads must be at least 1, got 0", [](EnsembleOptions& o, std::size_t&) { o.threads = 0; }},
-        BadOption{"threshold must not be NaN", [](EnsembleOptions& o, std::size_t&) { o.sifting.threshold = kNaN; }},
+        BadOption{"threshold must be 0 or more, got nan", [](EnsembleOptions& o, std::size_t&) { o.sifting.threshold = kNaN; }},
         BadOption{"maxPasses must be at least 1, got 0",
                   [](EnsembleOptions& o, std::size_t&) { o.sifting.maxPasses = 0; }},
         BadOption{"y must have at least 3 samples, got 2", [](EnsembleOptions&, std::size_t& n) { n = 2; }},
