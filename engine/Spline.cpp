@@ -190,7 +190,7 @@ void SPLINE::ComputeCoefficients()
 // Sample i belongs to the interval k with Idx[k] < i <= Idx[k+1]. Walking the
 // intervals in order and writing each one's samples gives exactly what testing
 // every interval for every sample gives (a later match would win there too;
-// tests/reference and the spline tests keep that scan), while touching each
+// testing/reference and the spline tests keep that scan), while touching each
 // sample once. Sample 0 belongs to no interval and sample
 // N-1 is not visited: both keep their values, which are the end knots'.
 void SPLINE::Evaluate()

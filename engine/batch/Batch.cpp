@@ -67,38 +67,81 @@ void RunSignals(std::size_t count, std::size_t threads,
         throw Cancelled();
 }
 
+// Options given once for every signal, or one for each.
+template <typename Options>
+class EachSignalsOptions {
+public:
+    explicit EachSignalsOptions(const Options& shared) : options_(&shared, 1), shared_(true) {}
+    EachSignalsOptions(Span<const Options> each, std::size_t signals)
+        : options_(each), shared_(false)
+    {
+        if (each.size() != signals)
+            throw std::invalid_argument("options must be given for each of the " +
+                                        std::to_string(signals) + " signals, not " +
+                                        std::to_string(each.size()));
+    }
+
+    const Options& operator[](std::size_t signal) const { return options_[shared_ ? 0 : signal]; }
+
+private:
+    Span<const Options> options_;
+    bool shared_;
+};
+
+// Hands each mode to its row of a padded array.
+class PaddedRows final : public ModeSink {
+public:
+    explicit PaddedRows(double* rows) : rows_(rows) {}
+
+    void TakeMode(const double* mode, std::size_t n, const ModeFacts&) override
+    {
+        std::copy(mode, mode + n, rows_ + taken_ * n);
+        ++taken_;
+    }
+
+    std::size_t Taken() const { return taken_; }
+
+private:
+    double* rows_;
+    std::size_t taken_ = 0;
+};
+
 using EnsembleMethod = Decomposition (*)(Span<const double>, std::optional<Span<const double>>,
                                          const EnsembleOptions&, const Progress&);
 
 std::vector<Decomposition> EnsembleMany(EnsembleMethod method,
                                         Span<const Span<const double>> signals,
                                         std::optional<Span<const double>> x,
-                                        const EnsembleOptions& options, const BatchOptions& batch,
-                                        const Progress& progress)
+                                        const EachSignalsOptions<EnsembleOptions>& options,
+                                        const BatchOptions& batch, const Progress& progress)
 {
-    CheckEach(signals, [&](std::size_t i) { PlanEnsemble(signals[i], x, options); });
+    CheckEach(signals, [&](std::size_t i) { PlanEnsemble(signals[i], x, options[i]); });
     const std::size_t threads = ThreadCount(batch, signals.size());
     // The signals share the threads; where there are fewer signals than
     // threads, each ensemble runs its members on its share of them.
-    EnsembleOptions alone = options;
-    alone.threads = std::max<std::size_t>(1, batch.threads.value_or(CoreCount()) / signals.size());
+    const std::size_t signalCount = std::max<std::size_t>(1, signals.size());
+    const std::size_t threadsEach =
+        std::max<std::size_t>(1, batch.threads.value_or(CoreCount()) / signalCount);
     std::vector<Decomposition> results(signals.size());
     RunSignals(
         signals.size(), threads,
-        [&](std::size_t i, int) { results[i] = method(signals[i], x, alone, {}); }, progress);
+        [&](std::size_t i, int) {
+            EnsembleOptions alone = options[i];
+            alone.threads = threadsEach;
+            results[i] = method(signals[i], x, alone, {});
+        },
+        progress);
     return results;
 }
 
-} // namespace
-
-std::vector<Decomposition> DecomposeMany(Span<const Span<const double>> signals,
+std::vector<Decomposition> DecomposeEach(Span<const Span<const double>> signals,
                                          std::optional<Span<const double>> x,
-                                         const SiftOptions& options, const BatchOptions& batch,
-                                         const Progress& progress)
+                                         const EachSignalsOptions<SiftOptions>& options,
+                                         const BatchOptions& batch, const Progress& progress)
 {
-    CheckSiftOptions(options);
     std::size_t longest = 0;
     CheckEach(signals, [&](std::size_t i) {
+        CheckSiftOptions(options[i]);
         CheckSampleCount(signals[i].size());
         if (x)
             CheckAbscissae(*x, signals[i].size());
@@ -113,15 +156,88 @@ std::vector<Decomposition> DecomposeMany(Span<const Span<const double>> signals,
     for (std::size_t t = 0; t < std::min(threads, signals.size()); ++t)
         sifters.push_back(std::make_unique<Sifter>(longest));
 
-    std::vector<Decomposition> results(signals.size());
+    // The results are made here, on the calling thread, and only filled by
+    // the workers: memory a worker's allocator hands out and the caller frees
+    // would go back to that worker's arena, which gives it back to the
+    // system, and the next batch would fault it in afresh.
+    std::vector<Decomposition> results;
+    results.reserve(signals.size());
+    for (const Span<const double>& signal : signals)
+        results.push_back(ResultFor(signal));
     RunSignals(
         signals.size(), threads,
         [&](std::size_t i, int worker) {
-            results[i] = DecomposeWith(*sifters[static_cast<std::size_t>(worker)], signals[i],
-                                       {abscissae.data(), signals[i].size()}, options);
+            DecomposeInto(*sifters[static_cast<std::size_t>(worker)], results[i],
+                          {abscissae.data(), signals[i].size()}, options[i]);
         },
         progress);
     return results;
+}
+
+} // namespace
+
+std::vector<Decomposition> DecomposeMany(Span<const Span<const double>> signals,
+                                         std::optional<Span<const double>> x,
+                                         const SiftOptions& options, const BatchOptions& batch,
+                                         const Progress& progress)
+{
+    CheckSiftOptions(options);
+    return DecomposeEach(signals, x, EachSignalsOptions<SiftOptions>(options), batch, progress);
+}
+
+std::vector<Decomposition> DecomposeManyPerSignal(Span<const Span<const double>> signals,
+                                                  std::optional<Span<const double>> x,
+                                                  Span<const SiftOptions> options,
+                                                  const BatchOptions& batch,
+                                                  const Progress& progress)
+{
+    return DecomposeEach(signals, x, EachSignalsOptions<SiftOptions>(options, signals.size()),
+                         batch, progress);
+}
+
+void DecomposeManyInto(Span<const Span<const double>> signals, std::optional<Span<const double>> x,
+                       const SiftOptions& options, const PaddedModes& out, const BatchOptions& batch,
+                       const Progress& progress)
+{
+    CheckSiftOptions(options);
+    const std::size_t count = signals.size();
+    const std::size_t n = count > 0 ? signals[0].size() : 0;
+    const std::size_t modeLimit = options.modes ? *options.modes : options.maxModes;
+    if (modeLimit > out.rows)
+        throw std::invalid_argument("rows must be at least the modes a signal may have (" +
+                                    std::to_string(modeLimit) + "), got " + std::to_string(out.rows));
+    CheckEach(signals, [&](std::size_t i) {
+        if (signals[i].size() != n)
+            throw std::invalid_argument("every signal must have " + std::to_string(n) +
+                                        " samples, as signal 0 has, not " +
+                                        std::to_string(signals[i].size()));
+        CheckSampleCount(n);
+        if (x)
+            CheckAbscissae(*x, n);
+    });
+    if (out.modes.size() != count * out.rows * n || out.residues.size() != count * n ||
+        out.counts.size() != count)
+        throw std::invalid_argument("the padded arrays must hold " + std::to_string(count) +
+                                    " signals of " + std::to_string(out.rows) + " rows of " +
+                                    std::to_string(n) + " samples");
+    const std::size_t threads = ThreadCount(batch, count);
+
+    std::vector<double> indices;
+    const Span<const double> abscissae = ResolveAbscissae(x, n, indices);
+    std::vector<std::unique_ptr<Sifter>> sifters;
+    for (std::size_t t = 0; t < std::min(threads, count); ++t)
+        sifters.push_back(std::make_unique<Sifter>(n));
+    RunSignals(
+        count, threads,
+        [&](std::size_t i, int worker) {
+            double* residue = out.residues.data() + i * n;
+            std::copy(signals[i].begin(), signals[i].end(), residue);
+            PaddedRows rows(out.modes.data() + i * out.rows * n);
+            sifters[static_cast<std::size_t>(worker)]->Decompose(abscissae.data(), n, residue,
+                                                                 options, rows);
+            out.counts[i] = rows.Taken();
+        },
+        progress);
 }
 
 std::vector<Decomposition> EemdMany(Span<const Span<const double>> signals,
@@ -129,7 +245,19 @@ std::vector<Decomposition> EemdMany(Span<const Span<const double>> signals,
                                     const EnsembleOptions& options, const BatchOptions& batch,
                                     const Progress& progress)
 {
-    return EnsembleMany(&Eemd, signals, x, options, batch, progress);
+    return EnsembleMany(&Eemd, signals, x, EachSignalsOptions<EnsembleOptions>(options), batch,
+                        progress);
+}
+
+std::vector<Decomposition> EemdManyPerSignal(Span<const Span<const double>> signals,
+                                             std::optional<Span<const double>> x,
+                                             Span<const EnsembleOptions> options,
+                                             const BatchOptions& batch,
+                                             const Progress& progress)
+{
+    return EnsembleMany(&Eemd, signals, x,
+                        EachSignalsOptions<EnsembleOptions>(options, signals.size()), batch,
+                        progress);
 }
 
 std::vector<Decomposition> CeemdanMany(Span<const Span<const double>> signals,
@@ -137,7 +265,19 @@ std::vector<Decomposition> CeemdanMany(Span<const Span<const double>> signals,
                                        const EnsembleOptions& options, const BatchOptions& batch,
                                        const Progress& progress)
 {
-    return EnsembleMany(&Ceemdan, signals, x, options, batch, progress);
+    return EnsembleMany(&Ceemdan, signals, x, EachSignalsOptions<EnsembleOptions>(options), batch,
+                        progress);
+}
+
+std::vector<Decomposition> CeemdanManyPerSignal(Span<const Span<const double>> signals,
+                                                std::optional<Span<const double>> x,
+                                                Span<const EnsembleOptions> options,
+                                             const BatchOptions& batch,
+                                                const Progress& progress)
+{
+    return EnsembleMany(&Ceemdan, signals, x,
+                        EachSignalsOptions<EnsembleOptions>(options, signals.size()), batch,
+                        progress);
 }
 
 } // namespace emd

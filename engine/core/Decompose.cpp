@@ -59,19 +59,32 @@ private:
 
 } // namespace
 
-Decomposition DecomposeWith(Sifter& sifter, Span<const double> y, Span<const double> x,
-                            const SiftOptions& options, SiftMonitor* monitor)
+Decomposition ResultFor(Span<const double> y)
 {
     const std::size_t n = y.size();
     Decomposition result;
     result.samples = n;
     result.modes.reserve(ExpectedModes(n) * n);
     result.residue.assign(y.begin(), y.end());
+    return result;
+}
+
+Decomposition DecomposeWith(Sifter& sifter, Span<const double> y, Span<const double> x,
+                            const SiftOptions& options, SiftMonitor* monitor)
+{
+    Decomposition result = ResultFor(y);
+    DecomposeInto(sifter, result, x, options, monitor);
+    return result;
+}
+
+void DecomposeInto(Sifter& sifter, Decomposition& result, Span<const double> x,
+                   const SiftOptions& options, SiftMonitor* monitor)
+{
+    const std::size_t n = result.samples;
     ResultRows rows(result);
     const SiftSummary summary =
         sifter.Decompose(x.data(), n, result.residue.data(), options, rows, 0, monitor);
     result.residueReversals = summary.residueReversals;
-    return result;
 }
 
 } // namespace detail

@@ -17,4 +17,12 @@ namespace emd::detail {
 Decomposition DecomposeWith(Sifter& sifter, Span<const double> y, Span<const double> x,
                             const SiftOptions& options, SiftMonitor* monitor = nullptr);
 
+// The two halves of DecomposeWith, for a caller that makes the results on
+// one thread and fills them on others: a result holding y as its residue,
+// with room for the modes y is likely to have; and the decomposition of that
+// residue into the result.
+Decomposition ResultFor(Span<const double> y);
+void DecomposeInto(Sifter& sifter, Decomposition& result, Span<const double> x,
+                   const SiftOptions& options, SiftMonitor* monitor = nullptr);
+
 } // namespace emd::detail

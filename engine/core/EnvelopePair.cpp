@@ -1,6 +1,6 @@
 // Both envelopes of a sifting pass. The values are those of SPLINE's five
 // steps, operation for operation (and so of the step-by-step decomposition in
-// tests/reference, which the agreement test compares bit for bit); what differs is where they are kept and in
+// testing/reference, which the agreement test compares bit for bit); what differs is where they are kept and in
 // which order independent operations run. Divisions dominate the fit, so the
 // work is arranged to issue them two at a time:
 //   - each slope (yk[k+1] - yk[k]) / hk[k] is computed once, as the knot

@@ -41,6 +41,38 @@ std::vector<Decomposition> DecomposeMany(Span<const Span<const double>> signals,
 // side on the batch's threads, each ensemble on its share of them
 // (options.threads is not used). Checks, progress and cancelling as
 // DecomposeMany.
+// The same with options of each signal's own: signal i is decomposed with
+// options[i] (as many options as signals), for rules that depend on a
+// signal's length, such as LibeemdOptions(n).
+std::vector<Decomposition> DecomposeManyPerSignal(Span<const Span<const double>> signals,
+                                                  std::optional<Span<const double>> x,
+                                                  Span<const SiftOptions> options,
+                                                  const BatchOptions& batch = {},
+                                                  const Progress& progress = {});
+
+// Where DecomposeManyInto writes, for signals of one length n: `rows` rows of
+// n values per signal in modes (mode k of signal i from
+// modes[(i * rows + k) * n]), n values per signal in residues, and each
+// signal's mode count in counts.
+struct PaddedModes {
+    Span<double> modes;             // signals * rows * n
+    Span<double> residues;          // signals * n
+    Span<std::size_t> counts;       // signals
+    std::size_t rows = 0;
+};
+
+// Decomposes signals of one length as DecomposeMany does, bit for bit, but
+// straight into the caller's memory, each mode written once: for arrays of
+// modes (signals x rows x samples) without a copy per result. A signal may
+// have at most `rows` modes, so options.modes (if given) or else
+// options.maxModes must be at most out.rows. Rows past a signal's count are
+// not written (zero them first for zero padding). Checks, progress and
+// cancelling as DecomposeMany; on an exception the memory may hold part of
+// the results.
+void DecomposeManyInto(Span<const Span<const double>> signals, std::optional<Span<const double>> x,
+                       const SiftOptions& options, const PaddedModes& out,
+                       const BatchOptions& batch = {}, const Progress& progress = {});
+
 std::vector<Decomposition> EemdMany(Span<const Span<const double>> signals,
                                     std::optional<Span<const double>> x = std::nullopt,
                                     const EnsembleOptions& options = {},
@@ -51,5 +83,16 @@ std::vector<Decomposition> CeemdanMany(Span<const Span<const double>> signals,
                                        const EnsembleOptions& options = {},
                                        const BatchOptions& batch = {},
                                        const Progress& progress = {});
+// The same with options of each signal's own, as DecomposeManyPerSignal.
+std::vector<Decomposition> EemdManyPerSignal(Span<const Span<const double>> signals,
+                                             std::optional<Span<const double>> x,
+                                             Span<const EnsembleOptions> options,
+                                             const BatchOptions& batch = {},
+                                             const Progress& progress = {});
+std::vector<Decomposition> CeemdanManyPerSignal(Span<const Span<const double>> signals,
+                                                std::optional<Span<const double>> x,
+                                                Span<const EnsembleOptions> options,
+                                                const BatchOptions& batch = {},
+                                                const Progress& progress = {});
 
 } // namespace emd

@@ -117,6 +117,104 @@ TEST(EnsembleMany, EachSignalGetsTheNoiseItGetsAlone)
     }
 }
 
+// Options that depend on a signal's length (libeemd's mode count) given
+// signal by signal.
+TEST(DecomposeManyPerSignal, EachSignalWithItsOwnOptions)
+{
+    const std::vector<std::vector<double>> signals = {FirstDefaultSignal(900).y,
+                                                      FirstDefaultSignal(300).y, support::Sine(500, 9.0)};
+    std::vector<emd::SiftOptions> sifting;
+    for (const std::vector<double>& y : signals)
+        sifting.push_back(emd::LibeemdOptions(y.size()));
+    sifting[2] = emd::WindowOptions();
+    const std::vector<Decomposition> results =
+        emd::DecomposeManyPerSignal(Spans(signals), std::nullopt, sifting, Threads(2));
+    for (std::size_t i = 0; i < signals.size(); ++i)
+        ExpectSame(results[i], emd::Decompose(signals[i], std::nullopt, sifting[i]),
+                   "signal " + std::to_string(i));
+
+    std::vector<emd::EnsembleOptions> ensembles(signals.size());
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        ensembles[i].members = 3;
+        ensembles[i].modes = i + 1;
+    }
+    const std::vector<Decomposition> eemd =
+        emd::EemdManyPerSignal(Spans(signals), std::nullopt, ensembles, Threads(2));
+    const std::vector<Decomposition> ceemdan =
+        emd::CeemdanManyPerSignal(Spans(signals), std::nullopt, ensembles, Threads(2));
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        ExpectSame(eemd[i], emd::Eemd(signals[i], std::nullopt, ensembles[i]), "EEMD " + std::to_string(i));
+        ExpectSame(ceemdan[i], emd::Ceemdan(signals[i], std::nullopt, ensembles[i]),
+                   "CEEMDAN " + std::to_string(i));
+    }
+}
+
+TEST(DecomposeManyPerSignal, WantsOptionsForEverySignal)
+{
+    const std::vector<std::vector<double>> signals = {support::Sine(100, 3.0), support::Sine(100, 5.0)};
+    const std::vector<emd::SiftOptions> one(1);
+    EXPECT_THROW(emd::DecomposeManyPerSignal(Spans(signals), std::nullopt, one), std::invalid_argument);
+    std::vector<emd::SiftOptions> badSecond(2);
+    badSecond[1].threshold = -1.0;
+    try {
+        emd::DecomposeManyPerSignal(Spans(signals), std::nullopt, badSecond);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("signal 1: threshold", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(emd::EemdMany({}, std::nullopt, {}, Threads(2)).empty());
+}
+
+// Straight into padded arrays: each row what DecomposeMany gives, the rows
+// past a signal's count left as they were.
+TEST(DecomposeManyInto, WritesEachModeIntoItsRow)
+{
+    const SampledSignal s = FirstDefaultSignal(1200);
+    const std::vector<std::vector<double>> signals = {s.y, support::Sine(1200, 7.0),
+                                                      std::vector<double>(1200, 2.5)};
+    emd::SiftOptions options;
+    options.maxModes = 12;
+    const std::size_t n = 1200, rows = 12;
+    for (std::size_t threads : {1u, 2u}) {
+        std::vector<double> modes(signals.size() * rows * n, 7.0);
+        std::vector<double> residues(signals.size() * n);
+        std::vector<std::size_t> counts(signals.size());
+        emd::DecomposeManyInto(Spans(signals), Span<const double>(s.x), options,
+                               {modes, residues, counts, rows}, Threads(threads));
+        const std::vector<Decomposition> expected =
+            emd::DecomposeMany(Spans(signals), Span<const double>(s.x), options);
+        for (std::size_t i = 0; i < signals.size(); ++i) {
+            ASSERT_EQ(counts[i], expected[i].modeCount) << "signal " << i;
+            const std::size_t written = counts[i] * n;
+            EXPECT_EQ(BitDifference({modes.data() + i * rows * n, written}, expected[i].modes), "")
+                << "signal " << i;
+            EXPECT_EQ(BitDifference({residues.data() + i * n, n}, expected[i].residue), "")
+                << "signal " << i;
+            for (std::size_t j = written; j < rows * n; ++j)
+                ASSERT_EQ(modes[i * rows * n + j], 7.0) << "signal " << i << ", past its modes";
+        }
+    }
+}
+
+TEST(DecomposeManyInto, RefusesTooFewRowsAndSignalsOfOtherLengths)
+{
+    const std::vector<std::vector<double>> signals = {support::Sine(100, 3.0), support::Sine(90, 3.0)};
+    std::vector<double> modes(2 * 4 * 100), residues(2 * 100);
+    std::vector<std::size_t> counts(2);
+    emd::SiftOptions options;
+    options.maxModes = 5;
+    EXPECT_THROW(emd::DecomposeManyInto(Spans(signals), std::nullopt, options,
+                                        {modes, residues, counts, 4}),
+                 std::invalid_argument);
+    options.maxModes = 4;
+    try {
+        emd::DecomposeManyInto(Spans(signals), std::nullopt, options, {modes, residues, counts, 4});
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "signal 1: every signal must have 100 samples, as signal 0 has, not 90");
+    }
+}
+
 TEST(DecomposeMany, NamesTheSignalAtFaultBeforeAnyWork)
 {
     const std::vector<std::vector<double>> signals = {std::vector<double>(10, 1.0),
