@@ -5,22 +5,57 @@ by sifting with cubic-spline envelopes, bit for bit as the C++ engine does,
 under the stop rule, end rule, spline and limits its keywords choose (or a
 preset: ``preset="window"``, ``preset="libeemd"``); ``eemd`` and ``ceemdan``
 do it by the noise-assisted ensemble methods, on every core, with the same
-sifting keywords; ``test_signal`` makes the desktop window's seven-component
-test signal. ``instantaneous`` gives each mode's instantaneous amplitude,
-phase and frequency, and ``hilbert_huang`` and ``marginal_spectrum`` their
-Hilbert-Huang and marginal spectra.
+sifting keywords; ``decompose_many``, ``eemd_many`` and ``ceemdan_many`` do
+it for many signals at once, and ``emd_workbench.dask`` for the signals of a
+Dask array, on a cluster; ``test_signal`` makes the desktop window's
+seven-component test signal. ``instantaneous`` gives each mode's
+instantaneous amplitude, phase and frequency, and ``hilbert_huang`` and
+``marginal_spectrum`` their Hilbert-Huang and marginal spectra.
+
+Every function and result pickles, so a process pool can run them:
 
 >>> import emd_workbench
 >>> x, y = emd_workbench.test_signal(emd_workbench.DEFAULT_COMPONENTS, seed=1)
 >>> modes, residue = emd_workbench.decompose(y, x)
 """
 
-from ._core import (DEFAULT_COMPONENTS, Cancelled, Decomposition, __version__, ceemdan,
-                    decompose, eemd, test_signal)
-from ._core import (HilbertHuangSpectrum, Instantaneous, LeftOut, MarginalSpectrum, SparseSpectrum,
-                    hilbert_huang, instantaneous, marginal_spectrum)
+import inspect
 
-__all__ = ["DEFAULT_COMPONENTS", "Cancelled", "Decomposition", "__version__", "ceemdan",
-           "decompose", "eemd", "test_signal",
+from . import _core
+from ._batch import Decompositions, Padded, ceemdan_many, decompose_many, eemd_many
+from ._core import (DEFAULT_COMPONENTS, Cancelled, Decomposition, HilbertHuangSpectrum,
+                    Instantaneous, LeftOut, MarginalSpectrum, SparseSpectrum, __version__)
+
+
+def _module_function(compiled):
+    """A plain function of this module that calls a compiled one.
+
+    A compiled function pickles as an attribute of a capsule, which cannot
+    be pickled; a plain function pickles by its module and name, so that a
+    process pool, joblib or Dask can send it to another process."""
+    def function(*args, **kwargs):
+        return compiled(*args, **kwargs)
+
+    function.__name__ = function.__qualname__ = compiled.__name__
+    function.__module__ = __name__
+    function.__doc__ = compiled.__doc__
+    try:
+        function.__signature__ = inspect.signature(compiled)
+    except ValueError:  # pybind11 gives no signature Python can read
+        pass
+    return function
+
+
+decompose = _module_function(_core.decompose)
+eemd = _module_function(_core.eemd)
+ceemdan = _module_function(_core.ceemdan)
+test_signal = _module_function(_core.test_signal)
+instantaneous = _module_function(_core.instantaneous)
+hilbert_huang = _module_function(_core.hilbert_huang)
+marginal_spectrum = _module_function(_core.marginal_spectrum)
+
+__all__ = ["DEFAULT_COMPONENTS", "Cancelled", "Decomposition", "Decompositions", "Padded",
+           "__version__", "ceemdan", "ceemdan_many", "decompose", "decompose_many", "eemd",
+           "eemd_many", "test_signal",
            "HilbertHuangSpectrum", "Instantaneous", "LeftOut", "MarginalSpectrum", "SparseSpectrum",
            "hilbert_huang", "instantaneous", "marginal_spectrum"]

@@ -1,5 +1,5 @@
 # Types of the compiled part of emd_workbench; the docstrings are in the module.
-from typing import Any, Callable, Dict, Iterator, Literal, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, Dict, Iterator, List, Literal, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -27,6 +27,9 @@ class Decomposition:
     @property
     def options(self) -> Dict[str, Any]: ...
     def __iter__(self) -> Iterator[npt.NDArray[np.float64]]: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __getstate__(self) -> Tuple[Any, ...]: ...
+    def __setstate__(self, state: Tuple[Any, ...]) -> None: ...
 
 _Preset = Literal["window", "libeemd"]
 _Stop = Literal["ratio", "sd", "s-number", "fixed", "rilling"]
@@ -112,6 +115,33 @@ def ceemdan(
     flat_step: _FlatStep = "relative",
     plateaus: _Plateaus = "sample",
 ) -> Decomposition: ...
+# The compiled halves of decompose_many, eemd_many and ceemdan_many, which
+# take the keywords of decompose, eemd and ceemdan.
+def _decompose_many(
+    signals: Sequence[npt.ArrayLike],
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    **options: Any,
+) -> List[Decomposition]: ...
+def _eemd_many(
+    signals: Sequence[npt.ArrayLike],
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    **options: Any,
+) -> List[Decomposition]: ...
+def _ceemdan_many(
+    signals: Sequence[npt.ArrayLike],
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    **options: Any,
+) -> List[Decomposition]: ...
+def default_mode_count(n: int) -> int: ...
 def test_signal(
     components: Sequence[Sequence[float]] | npt.ArrayLike,
     n: int = 2000,

@@ -1,5 +1,6 @@
 #include "CallArguments.h"
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -53,6 +54,11 @@ py::object CallArguments::TakeRequired(const char* name)
 bool CallArguments::Has(const char* name) const
 {
     return given_.contains(name);
+}
+
+py::kwargs CallArguments::Rest() const
+{
+    return py::reinterpret_steal<py::kwargs>(PyDict_Copy(given_.ptr()));
 }
 
 void CallArguments::RejectUnknown() const
@@ -110,6 +116,15 @@ std::string ReadString(const py::handle& value, const char* name)
     if (!PyUnicode_Check(value.ptr()))
         throw py::type_error(std::string(name) + " must be a string, not " + TypeName(value));
     return value.cast<std::string>();
+}
+
+std::optional<std::size_t> ReadThreads(const py::handle& value)
+{
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t threads = ReadInteger(value, "threads", 0, most, "0 (one per core) or more");
+    if (threads == 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(threads);
 }
 
 py::object ReadCallable(const py::handle& value, const char* name)

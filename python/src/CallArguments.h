@@ -7,6 +7,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ public:
     // Whether the call still holds an argument called name.
     bool Has(const char* name) const;
 
+    // The arguments nobody has taken yet, as keywords: for reading them again
+    // elsewhere (a batch reads a signal's options once for each length).
+    py::kwargs Rest() const;
+
     // Raises TypeError for the first argument nobody took.
     void RejectUnknown() const;
 
@@ -54,6 +59,8 @@ double ReadReal(const py::handle& value, const char* name);
 bool ReadBool(const py::handle& value, const char* name);
 // A string.
 std::string ReadString(const py::handle& value, const char* name);
+// A thread count: 0 (none: one per core) or more.
+std::optional<std::size_t> ReadThreads(const py::handle& value);
 // A callable, or None.
 py::object ReadCallable(const py::handle& value, const char* name);
 

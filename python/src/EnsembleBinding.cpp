@@ -43,26 +43,13 @@ Decomposition RunEnsemble(const char* name, EnsembleMethod method, const py::arg
         x = AsSamples(*xArg, "x");
     const std::size_t n = static_cast<std::size_t>(y.shape(0));
 
-    emd::EnsembleOptions options;
-    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
-    if (const auto v = call.Take("members"))
-        options.members = static_cast<std::size_t>(ReadInteger(*v, "members", 1, most, "at least 1"));
-    if (const auto v = call.Take("noise"))
-        options.noise = ReadReal(*v, "noise");
-    if (const auto v = call.Take("seed"))
-        options.seed = Seed(*v);
-    if (const auto v = call.Take("threads")) {
-        const std::int64_t threads = ReadInteger(*v, "threads", 0, most, "0 (one per core) or more");
-        if (threads > 0)
-            options.threads = static_cast<std::size_t>(threads);
-    }
+    const auto threadsArg = call.Take("threads");
     const auto progressArg = call.Take("progress");
     py::object progress = progressArg ? ReadCallable(*progressArg, "progress") : py::none();
-    options.sifting = TakeSiftOptions(call, n, SiftingFace::Ensemble);
+    emd::EnsembleOptions options = TakeEnsembleOptions(call, n);
+    if (threadsArg)
+        options.threads = ReadThreads(*threadsArg);
     call.RejectUnknown();
-    // The mode count is the ensemble's own.
-    options.modes = options.sifting.modes;
-    options.sifting.modes = std::nullopt;
 
     ProgressHook hook(std::move(progress), 1);
     emd::Decomposition result;
@@ -78,15 +65,37 @@ Decomposition RunEnsemble(const char* name, EnsembleMethod method, const py::arg
             throw;
         }
     }
-    py::dict keywords = SiftKeywords(options.sifting, SiftingFace::Ensemble);
-    keywords["members"] = options.members;
-    keywords["noise"] = options.noise;
-    keywords["modes"] = options.modes ? *options.modes : emd::DefaultModeCount(n);
-    keywords["seed"] = options.seed;
-    return ToPython(std::move(result), std::move(keywords));
+    return ToPython(std::move(result), EnsembleKeywords(options, n));
 }
 
 } // namespace
+
+emd::EnsembleOptions TakeEnsembleOptions(CallArguments& call, std::size_t samples)
+{
+    emd::EnsembleOptions options;
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    if (const auto v = call.Take("members"))
+        options.members = static_cast<std::size_t>(ReadInteger(*v, "members", 1, most, "at least 1"));
+    if (const auto v = call.Take("noise"))
+        options.noise = ReadReal(*v, "noise");
+    if (const auto v = call.Take("seed"))
+        options.seed = Seed(*v);
+    options.sifting = TakeSiftOptions(call, samples, SiftingFace::Ensemble);
+    // The mode count is the ensemble's own.
+    options.modes = options.sifting.modes;
+    options.sifting.modes = std::nullopt;
+    return options;
+}
+
+py::dict EnsembleKeywords(const emd::EnsembleOptions& options, std::size_t samples)
+{
+    py::dict keywords = SiftKeywords(options.sifting, SiftingFace::Ensemble);
+    keywords["members"] = options.members;
+    keywords["noise"] = options.noise;
+    keywords["modes"] = options.modes ? *options.modes : emd::DefaultModeCount(samples);
+    keywords["seed"] = options.seed;
+    return keywords;
+}
 
 Decomposition EemdCall(const py::args& args, const py::kwargs& kwargs)
 {

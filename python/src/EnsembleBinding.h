@@ -2,9 +2,14 @@
 // ensemble modes and residue out, with a progress callback that can cancel.
 #pragma once
 
+#include "CallArguments.h"
 #include "DecomposeBinding.h"
 
+#include <emd/Ensemble.h>
+
 #include <pybind11/pybind11.h>
+
+#include <cstddef>
 
 namespace py = pybind11;
 
@@ -17,3 +22,10 @@ namespace py = pybind11;
 // Ctrl-C included).
 Decomposition EemdCall(const py::args& args, const py::kwargs& kwargs);
 Decomposition CeemdanCall(const py::args& args, const py::kwargs& kwargs);
+
+// The ensemble's keywords of a call (members, noise, seed and the sifting
+// keywords, `modes` among them) for a signal of `samples` samples; threads
+// and progress are the caller's to take.
+emd::EnsembleOptions TakeEnsembleOptions(CallArguments& call, std::size_t samples);
+// The keywords that give those options back, for a signal of `samples`.
+py::dict EnsembleKeywords(const emd::EnsembleOptions& options, std::size_t samples);

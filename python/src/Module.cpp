@@ -1,5 +1,6 @@
 // The compiled part of the emd_workbench package: its functions, the result
 // class and their docstrings (numpy format).
+#include "BatchBinding.h"
 #include "DecomposeBinding.h"
 #include "Docstrings.h"
 #include "EnsembleBinding.h"
@@ -14,10 +15,78 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
+
+// Bit equality of two arrays of one type, except that any NaN equals any
+// NaN: the same bits are the same result, and a result holding NaN equals
+// its copy.
+template <typename T>
+bool SameValues(const py::array_t<T>& a, const py::array_t<T>& b)
+{
+    if (a.ndim() != b.ndim() || !std::equal(a.shape(), a.shape() + a.ndim(), b.shape()))
+        return false;
+    using Contiguous = py::array_t<T, py::array::c_style | py::array::forcecast>;
+    const Contiguous ca = Contiguous::ensure(a);
+    const Contiguous cb = Contiguous::ensure(b);
+    for (py::ssize_t i = 0; i < ca.size(); ++i) {
+        const T u = ca.data()[i];
+        const T v = cb.data()[i];
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isnan(u) && std::isnan(v))
+                continue;
+        }
+        if (std::memcmp(&u, &v, sizeof u) != 0)
+            return false;
+    }
+    return true;
+}
+
+template <typename T>
+bool SameValues(const std::optional<py::array_t<T>>& a, const std::optional<py::array_t<T>>& b)
+{
+    return a.has_value() == b.has_value() && (!a || SameValues(*a, *b));
+}
+
+bool Same(const Decomposition& a, const Decomposition& b)
+{
+    return SameValues(a.modes, b.modes) && SameValues(a.residue, b.residue) &&
+           SameValues(a.ratios, b.ratios) && SameValues(a.passes, b.passes) &&
+           SameValues(a.reversals, b.reversals) && a.residueReversals == b.residueReversals &&
+           a.options.equal(b.options);
+}
+
+// What a Decomposition pickles as: its arrays, its facts and its options.
+py::tuple StateOf(const Decomposition& d)
+{
+    return py::make_tuple(d.modes, d.residue, d.ratios, d.passes, d.reversals, d.residueReversals,
+                          d.options);
+}
+
+Decomposition FromState(const py::tuple& state)
+{
+    if (state.size() != 7)
+        throw std::runtime_error("a Decomposition's state has 7 items, not " +
+                                 std::to_string(state.size()));
+    Decomposition d;
+    d.modes = state[0].cast<py::array_t<double>>();
+    d.residue = state[1].cast<py::array_t<double>>();
+    d.ratios = state[2].cast<std::optional<py::array_t<double>>>();
+    d.passes = state[3].cast<std::optional<py::array_t<std::int64_t>>>();
+    d.reversals = state[4].cast<std::optional<py::array_t<std::int64_t>>>();
+    d.residueReversals = state[5].cast<std::optional<std::int64_t>>();
+    d.options = state[6].cast<py::dict>();
+    return d;
+}
 
 const char* const kTestSignalDoc = R"doc(test_signal(components, n=2000, *, seed=None)
 --
@@ -67,8 +136,9 @@ generator of the C library, which anything else in the process that calls
 
 const char* const kCancelledDoc = R"doc(Raised when a progress callback returns False.
 
-`decompose`, `eemd` and `ceemdan` raise it, a subclass of RuntimeError. The
-run stops within one pass's (or one member's) time and returns nothing.
+`decompose`, `eemd`, `ceemdan` and the batch functions raise it, a subclass of
+RuntimeError. The run stops within one pass's (or one member's, or one
+signal's) time and returns nothing.
 )doc";
 
 } // namespace
@@ -85,7 +155,8 @@ PYBIND11_MODULE(_core, m)
 
     py::class_<Decomposition>(m, "Decomposition", R"doc(The result of every decomposition function.
 
-Returned by `decompose`, `eemd` and `ceemdan`.
+Returned by `decompose`, `eemd` and `ceemdan`, and one per signal by the
+batch functions.
 
 Attributes
 ----------
@@ -110,7 +181,9 @@ options : dict
 The last four describe one sifting: `decompose` fills them, `eemd` and
 `ceemdan`, whose modes are means over many siftings, leave them None.
 
-Unpacks as ``modes, residue = decompose(y)``.
+Unpacks as ``modes, residue = decompose(y)``. Pickles, copies and
+deep-copies; two decompositions are equal when their arrays hold the same
+bits (any NaN equal to any NaN) and their facts and options are equal.
 )doc")
         .def_readonly("modes", &Decomposition::modes)
         .def_readonly("residue", &Decomposition::residue)
@@ -119,6 +192,13 @@ Unpacks as ``modes, residue = decompose(y)``.
         .def_readonly("reversals", &Decomposition::reversals)
         .def_readonly("residue_reversals", &Decomposition::residueReversals)
         .def_readonly("options", &Decomposition::options)
+        .def(py::pickle(&StateOf, &FromState))
+        .def("__eq__",
+             [](const Decomposition& a, const py::object& b) -> py::object {
+                 if (!py::isinstance<Decomposition>(b))
+                     return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                 return py::bool_(Same(a, b.cast<const Decomposition&>()));
+             })
         .def("__iter__",
              [](const Decomposition& d) { return py::iter(py::make_tuple(d.modes, d.residue)); })
         .def("__repr__", [](const Decomposition& d) {
@@ -134,6 +214,25 @@ Unpacks as ``modes, residue = decompose(y)``.
         kCancelledDoc;
     m.def("eemd", &EemdCall, EemdDoc().c_str());
     m.def("ceemdan", &CeemdanCall, CeemdanDoc().c_str());
+
+    m.def("_decompose_many", &DecomposeManyCall,
+          "_decompose_many(signals, x=None, *, threads=0, progress=None, check_finite=True, "
+          "**options)\n--\n\nThe compiled half of decompose_many: a list of Decomposition.");
+    m.def("_decompose_padded", &DecomposePaddedCall,
+          "_decompose_padded(signals, x=None, rows, *, threads=0, progress=None, "
+          "check_finite=True, **options)\n--\n\n"
+          "Signals of one length (one a row) decomposed straight into zero-padded arrays: "
+          "(modes, residues, counts).");
+    m.def("_eemd_many", &EemdManyCall,
+          "_eemd_many(signals, x=None, *, threads=0, progress=None, **options)\n--\n\n"
+          "The compiled half of eemd_many: a list of Decomposition.");
+    m.def("_ceemdan_many", &CeemdanManyCall,
+          "_ceemdan_many(signals, x=None, *, threads=0, progress=None, **options)\n--\n\n"
+          "The compiled half of ceemdan_many: a list of Decomposition.");
+    m.def("default_mode_count", &emd::DefaultModeCount,
+          "default_mode_count(n)\n--\n\nThe ensembles' mode count for n samples when `modes` "
+          "is not given: floor(log2 n) - 1, at least 1.",
+          py::arg("n"));
 
     BindHilbert(m);
 }

@@ -1,0 +1,27 @@
+// The compiled half of decompose_many, eemd_many and ceemdan_many: a list of
+// signals decomposed on the engine's worker pool, each exactly as decompose,
+// eemd or ceemdan gives it alone.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+// _decompose_many(signals, x=None, *, threads=0, progress=None,
+// check_finite=True, **sifting keywords), and _eemd_many and _ceemdan_many
+// with the ensembles' keywords: signals is a sequence of one-dimensional
+// array-likes, of any lengths. Everything is read and checked before any
+// work, each error naming the signal at fault ("signal 3: ..."); the engine
+// runs with the interpreter lock released, and progress(done, total), called
+// on this thread after each signal, and Ctrl-C can stop it. Returns a list of
+// Decomposition, one per signal, each carrying its own options.
+py::list DecomposeManyCall(const py::args& args, const py::kwargs& kwargs);
+// _decompose_padded(signals, x=None, rows, *, threads=0, progress=None,
+// check_finite=True, **sifting keywords): signals a two-dimensional array,
+// one signal a row, whose modes are written straight into zero-padded arrays.
+// Returns (modes, residues, counts), shaped (signals, rows, samples),
+// (signals, samples) and (signals,); a signal may have at most `rows` modes
+// (max_modes, or modes, at most rows).
+py::tuple DecomposePaddedCall(const py::args& args, const py::kwargs& kwargs);
+py::list EemdManyCall(const py::args& args, const py::kwargs& kwargs);
+py::list CeemdanManyCall(const py::args& args, const py::kwargs& kwargs);
