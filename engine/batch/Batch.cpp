@@ -88,6 +88,15 @@ private:
     bool shared_;
 };
 
+// One sifting workspace of `samples` samples for each of `threads` workers.
+std::vector<std::unique_ptr<Sifter>> Workspaces(std::size_t threads, std::size_t samples)
+{
+    std::vector<std::unique_ptr<Sifter>> sifters;
+    for (std::size_t t = 0; t < threads; ++t)
+        sifters.push_back(std::make_unique<Sifter>(samples));
+    return sifters;
+}
+
 // Hands each mode to its row of a padded array.
 class PaddedRows final : public ModeSink {
 public:
@@ -152,9 +161,7 @@ std::vector<Decomposition> DecomposeEach(Span<const Span<const double>> signals,
     // Without x, the sample indices of the longest signal serve every one.
     std::vector<double> indices;
     const Span<const double> abscissae = ResolveAbscissae(x, x ? x->size() : longest, indices);
-    std::vector<std::unique_ptr<Sifter>> sifters;
-    for (std::size_t t = 0; t < std::min(threads, signals.size()); ++t)
-        sifters.push_back(std::make_unique<Sifter>(longest));
+    const std::vector<std::unique_ptr<Sifter>> sifters = Workspaces(threads, longest);
 
     // The results are made here, on the calling thread, and only filled by
     // the workers: memory a worker's allocator hands out and the caller frees
@@ -224,9 +231,7 @@ void DecomposeManyInto(Span<const Span<const double>> signals, std::optional<Spa
 
     std::vector<double> indices;
     const Span<const double> abscissae = ResolveAbscissae(x, n, indices);
-    std::vector<std::unique_ptr<Sifter>> sifters;
-    for (std::size_t t = 0; t < std::min(threads, count); ++t)
-        sifters.push_back(std::make_unique<Sifter>(n));
+    const std::vector<std::unique_ptr<Sifter>> sifters = Workspaces(threads, n);
     RunSignals(
         count, threads,
         [&](std::size_t i, int worker) {

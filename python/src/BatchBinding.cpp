@@ -23,10 +23,13 @@
 
 namespace {
 
+// The signals of a batch, and the arrays that hold them.
 struct Signals {
     std::vector<SampleArray> arrays;
     std::vector<emd::Span<const double>> spans;
 };
+
+using Table = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 std::string SignalName(std::size_t i)
 {
@@ -47,6 +50,31 @@ Signals ReadSignals(const py::object& value)
     return signals;
 }
 
+// The rows of a two-dimensional array of reals, one signal a row.
+Signals ReadRows(const py::object& value)
+{
+    const Table table = Table::ensure(value);
+    if (!table || table.ndim() != 2)
+        throw py::value_error("signals must be a two-dimensional array of reals, one signal a row");
+    const auto n = static_cast<std::size_t>(table.shape(1));
+    Signals signals{{table}, {}};
+    for (py::ssize_t i = 0; i < table.shape(0); ++i)
+        signals.spans.emplace_back(table.data() + static_cast<std::size_t>(i) * n, n);
+    return signals;
+}
+
+// Refuses the first signal that is not finite, naming it and the sample.
+void CheckEachFinite(const Signals& signals)
+{
+    for (std::size_t i = 0; i < signals.spans.size(); ++i) {
+        try {
+            emd::CheckFinite(signals.spans[i], "y");
+        } catch (const std::invalid_argument& e) {
+            throw py::value_error(SignalName(i) + ": " + e.what());
+        }
+    }
+}
+
 // What every batch function takes besides the options of its signals.
 struct BatchCall {
     Signals signals;
@@ -56,10 +84,11 @@ struct BatchCall {
     py::kwargs optionKeywords; // what is left: the options, read per length
 };
 
-BatchCall ReadBatchCall(CallArguments& call)
+// The arguments after the signals, which readSignals reads.
+BatchCall ReadBatchCall(CallArguments& call, Signals (*readSignals)(const py::object&))
 {
     BatchCall b;
-    b.signals = ReadSignals(call.TakeRequired("signals"));
+    b.signals = readSignals(call.TakeRequired("signals"));
     if (const auto xArg = call.Take("x"); xArg && !xArg->is_none())
         b.x = AsSamples(*xArg, "x");
     if (const auto threads = call.Take("threads"))
@@ -119,7 +148,7 @@ py::list EnsembleManyCall(const char* function, EnsembleMany many, const py::arg
                           const py::kwargs& kwargs)
 {
     CallArguments call(function, args, kwargs, {"signals", "x"});
-    BatchCall b = ReadBatchCall(call);
+    BatchCall b = ReadBatchCall(call, &ReadSignals);
     b.optionKeywords = call.Rest();
     const std::vector<emd::EnsembleOptions> options = OptionsOfEach<emd::EnsembleOptions>(
         function, b, [](CallArguments& c, std::size_t n) { return TakeEnsembleOptions(c, n); });
@@ -139,20 +168,15 @@ py::list DecomposeManyCall(const py::args& args, const py::kwargs& kwargs)
 {
     const char* const function = "decompose_many";
     CallArguments call(function, args, kwargs, {"signals", "x"});
-    BatchCall b = ReadBatchCall(call);
+    BatchCall b = ReadBatchCall(call, &ReadSignals);
     const auto checkFinite = call.Take("check_finite");
     const bool finiteOnly = !checkFinite || ReadBool(*checkFinite, "check_finite");
     b.optionKeywords = call.Rest();
     const std::vector<emd::SiftOptions> options = OptionsOfEach<emd::SiftOptions>(
         function, b,
         [](CallArguments& c, std::size_t n) { return TakeSiftOptions(c, n, SiftingFace::Single); });
-    for (std::size_t i = 0; finiteOnly && i < b.signals.spans.size(); ++i) {
-        try {
-            emd::CheckFinite(b.signals.spans[i], "y");
-        } catch (const std::invalid_argument& e) {
-            throw py::value_error(SignalName(i) + ": " + e.what());
-        }
-    }
+    if (finiteOnly)
+        CheckEachFinite(b.signals);
 
     std::vector<emd::Decomposition> results = RunBatch(b.progress, [&](const emd::Progress& p) {
         return emd::DecomposeManyPerSignal(b.signals.spans, AsSpan(b.x), options, b.batch, p);
@@ -167,39 +191,19 @@ py::tuple DecomposePaddedCall(const py::args& args, const py::kwargs& kwargs)
 {
     const char* const function = "_decompose_padded";
     CallArguments call(function, args, kwargs, {"signals", "x", "rows"});
-    using Table = py::array_t<double, py::array::c_style | py::array::forcecast>;
-    const Table table = Table::ensure(call.TakeRequired("signals"));
-    if (!table || table.ndim() != 2)
-        throw py::value_error("signals must be a two-dimensional array of reals, one signal a row");
-    const auto count = static_cast<std::size_t>(table.shape(0));
-    const auto n = static_cast<std::size_t>(table.shape(1));
-    std::optional<SampleArray> x;
-    if (const auto xArg = call.Take("x"); xArg && !xArg->is_none())
-        x = AsSamples(*xArg, "x");
+    const BatchCall b = ReadBatchCall(call, &ReadRows);
+    const std::size_t count = b.signals.spans.size();
+    const auto n = static_cast<std::size_t>(b.signals.arrays[0].shape(1));
     const auto rows = static_cast<std::size_t>(
         ReadInteger(call.TakeRequired("rows"), "rows", 0, std::numeric_limits<std::int64_t>::max(),
                     "0 or more"));
-    emd::BatchOptions batch;
-    if (const auto threads = call.Take("threads"))
-        batch.threads = ReadThreads(*threads);
-    const auto progressArg = call.Take("progress");
-    py::object progress = progressArg ? ReadCallable(*progressArg, "progress") : py::none();
     const auto checkFinite = call.Take("check_finite");
     const bool finiteOnly = !checkFinite || ReadBool(*checkFinite, "check_finite");
     const emd::SiftOptions options = TakeSiftOptions(call, n, SiftingFace::Single);
     call.RejectUnknown();
+    if (finiteOnly)
+        CheckEachFinite(b.signals);
 
-    std::vector<emd::Span<const double>> signals;
-    for (std::size_t i = 0; i < count; ++i) {
-        signals.emplace_back(table.data() + i * n, n);
-        if (finiteOnly) {
-            try {
-                emd::CheckFinite(signals.back(), "y");
-            } catch (const std::invalid_argument& e) {
-                throw py::value_error(SignalName(i) + ": " + e.what());
-            }
-        }
-    }
     // Zeroed by the system as the rows are first written.
     const py::module_ numpy = py::module_::import("numpy");
     py::array_t<double> modes = numpy.attr("zeros")(py::make_tuple(count, rows, n));
@@ -209,8 +213,8 @@ py::tuple DecomposePaddedCall(const py::args& args, const py::kwargs& kwargs)
                                {residues.mutable_data(), count * n},
                                counts,
                                rows};
-    RunBatch(std::move(progress), [&](const emd::Progress& p) {
-        emd::DecomposeManyInto(signals, AsSpan(x), options, out, batch, p);
+    RunBatch(b.progress, [&](const emd::Progress& p) {
+        emd::DecomposeManyInto(b.signals.spans, AsSpan(b.x), options, out, b.batch, p);
     });
     py::array_t<std::int64_t> countArray(static_cast<py::ssize_t>(count));
     std::copy(counts.begin(), counts.end(), countArray.mutable_data());

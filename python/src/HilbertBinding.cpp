@@ -348,6 +348,25 @@ emd::SpectrumOptions ReadSpectrumOptions(const py::object& frequencies, bool log
     return options;
 }
 
+// What hilbert_huang and marginal_spectrum both read: the modes, their
+// abscissae and the spectrum's options.
+struct SpectrumCall {
+    Modes rows;
+    std::optional<SampleArray> abscissae;
+    emd::SpectrumOptions options;
+};
+
+SpectrumCall ReadSpectrumCall(const py::object& modes, const py::object& x,
+                              const py::object& frequencies, bool log, const py::object& power,
+                              const py::object& timeBins, const py::object& method, bool sparse)
+{
+    SpectrumCall call{ReadModes(modes), std::nullopt, {}};
+    if (!x.is_none())
+        call.abscissae = AsSamples(x, "x");
+    call.options = ReadSpectrumOptions(frequencies, log, power, timeBins, method, sparse);
+    return call;
+}
+
 py::array_t<std::int64_t> Indices(const std::vector<std::size_t>& values)
 {
     return TakeVector(std::vector<std::int64_t>(values.begin(), values.end()),
@@ -456,16 +475,13 @@ void BindHilbert(py::module_& m)
         [types](const py::object& modes, const py::object& x, const py::object& frequencies,
                 bool log, const py::object& power, const py::object& timeBins,
                 const py::object& method, bool sparse) {
-            const Modes rows = ReadModes(modes);
-            std::optional<SampleArray> abscissae;
-            if (!x.is_none())
-                abscissae = AsSamples(x, "x");
-            const emd::SpectrumOptions options =
-                ReadSpectrumOptions(frequencies, log, power, timeBins, method, sparse);
+            const SpectrumCall call =
+                ReadSpectrumCall(modes, x, frequencies, log, power, timeBins, method, sparse);
             emd::SpectrumResult s;
             {
                 py::gil_scoped_release unlocked;
-                s = emd::HilbertHuang(rows.Values(), rows.samples, AsSpan(abscissae), options);
+                s = emd::HilbertHuang(call.rows.Values(), call.rows.samples, AsSpan(call.abscissae),
+                                      call.options);
             }
             const auto f = static_cast<py::ssize_t>(s.frequencyBins);
             const auto t = static_cast<py::ssize_t>(s.timeBins);
@@ -493,16 +509,13 @@ void BindHilbert(py::module_& m)
         [types](const py::object& modes, const py::object& x, const py::object& frequencies,
                 bool log, const py::object& power, const py::object& timeBins,
                 const py::object& method, bool sparse) {
-            const Modes rows = ReadModes(modes);
-            std::optional<SampleArray> abscissae;
-            if (!x.is_none())
-                abscissae = AsSamples(x, "x");
-            const emd::SpectrumOptions options =
-                ReadSpectrumOptions(frequencies, log, power, timeBins, method, sparse);
+            const SpectrumCall call =
+                ReadSpectrumCall(modes, x, frequencies, log, power, timeBins, method, sparse);
             emd::MarginalResult r;
             {
                 py::gil_scoped_release unlocked;
-                r = emd::MarginalSpectrum(rows.Values(), rows.samples, AsSpan(abscissae), options);
+                r = emd::MarginalSpectrum(call.rows.Values(), call.rows.samples,
+                                          AsSpan(call.abscissae), call.options);
             }
             const auto bins = static_cast<py::ssize_t>(r.values.size());
             py::object result = types.marginal(TakeVector(std::move(r.values), {bins}),

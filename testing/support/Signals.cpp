@@ -68,11 +68,20 @@ std::vector<double> Zigzag(std::size_t n, double low, double high)
     return v;
 }
 
-std::vector<double> Sine(std::size_t n, double periods)
+std::vector<double> Sine(std::size_t n, double periods, double phase)
 {
     std::vector<double> v(n);
     for (std::size_t i = 0; i < n; ++i)
-        v[i] = std::sin(2.0 * 3.141592653589793 * periods * static_cast<double>(i) / static_cast<double>(n));
+        v[i] = std::sin(2.0 * 3.141592653589793 * periods * static_cast<double>(i) / static_cast<double>(n) +
+                        phase);
+    return v;
+}
+
+std::vector<double> RepeatingPeaks(std::size_t n, double period)
+{
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = std::sin(2.0 * 3.141592653589793 * (static_cast<double>(i) + 0.5) / period);
     return v;
 }
 

@@ -34,8 +34,12 @@ std::vector<double> Scaled(std::vector<double> v, double scale, double offset = 
 // low, high, low, high, ...: a slope reversal at every interior sample.
 std::vector<double> Zigzag(std::size_t n, double low, double high);
 
-// sin(2 pi periods i / n), i = 0 .. n-1.
-std::vector<double> Sine(std::size_t n, double periods);
+// sin(2 pi periods i / n + phase), i = 0 .. n-1.
+std::vector<double> Sine(std::size_t n, double periods, double phase = 0.0);
+
+// sin(2 pi (i + 1/2) / period): a sine sampled symmetrically about each
+// extremum, so that its samples repeat at every peak and trough.
+std::vector<double> RepeatingPeaks(std::size_t n, double period);
 
 // Small integers 0 .. levels-1 drawn at random: long plateaus, repeated
 // values, flat runs at the ends.

@@ -24,14 +24,10 @@ struct Signal {
     std::function<std::vector<double>()> make;
 };
 
-std::vector<double> Noise(std::size_t n, unsigned state)
+// Uniform values in [-0.5, 0.5).
+std::vector<double> Noise(std::size_t n, unsigned seed)
 {
-    std::vector<double> v(n);
-    for (double& value : v) {
-        state = state * 1103515245u + 12345u;
-        value = static_cast<double>((state >> 8) % 1000003) / 1000003.0 - 0.5;
-    }
-    return v;
+    return support::Scaled(support::Noise(n, seed), 1.0, -0.5);
 }
 
 // Two tones and a trend, with a burst of noise: modes of several scales.
@@ -42,15 +38,6 @@ std::vector<double> Tones(std::size_t n)
         const double t = static_cast<double>(i);
         v[i] = std::sin(t * 0.9) + 0.6 * std::sin(t * 0.21 + 1.0) + 0.004 * t + (i > n / 2 ? 0.3 * v[i] : 0.0);
     }
-    return v;
-}
-
-// A sine whose samples repeat at every peak and trough.
-std::vector<double> RepeatingPeaks(std::size_t n)
-{
-    std::vector<double> v(n);
-    for (std::size_t i = 0; i < n; ++i)
-        v[i] = std::sin(2.0 * 3.141592653589793 * (static_cast<double>(i) + 0.5) / 16.0);
     return v;
 }
 
@@ -65,7 +52,7 @@ std::vector<double> Huge(std::size_t n)
 const Signal kSignals[] = {
     {"Tones", [] { return Tones(90); }},
     {"Plateaus", [] { return support::Plateaus(70, 4, 2024); }},
-    {"RepeatingPeaks", [] { return RepeatingPeaks(80); }},
+    {"RepeatingPeaks", [] { return support::RepeatingPeaks(80, 16.0); }},
     {"HugeTones", [] { return Huge(60); }},
     {"Noise", [] { return Noise(50, 9); }},
     {"FewSamples", [] { return std::vector<double>{0, 2, 1, 3, 2.5}; }},

@@ -4,6 +4,7 @@
 // result does not depend on the signal's units (nor does the window's, now
 // that its energy sums cannot overflow).
 #include "testing/support/SameBits.h"
+#include "testing/support/Signals.h"
 
 #include <emd/Decompose.h>
 #include <emd/Hht.h>
@@ -29,14 +30,6 @@ double LargestMagnitude(emd::Span<const double> v)
     return largest;
 }
 
-std::vector<double> Sine(std::size_t n, double periods, double phase, double amplitude = 1.0)
-{
-    std::vector<double> y(n);
-    for (std::size_t i = 0; i < n; ++i)
-        y[i] = amplitude * std::sin(2.0 * kPi * periods * static_cast<double>(i) / static_cast<double>(n) + phase);
-    return y;
-}
-
 // 20 periods of a sine at phases that put its ends anywhere on the wave: the
 // first mode is the sine within 2 % of its amplitude over the middle 90 % of
 // the record, and no mode is larger than the signal (to rounding). The
@@ -49,7 +42,7 @@ TEST(Quality, APureSineIsOneModeWithMirroredOrExtrapolatedEnds)
         for (int step = 0; step < 8; ++step) {
             const double phase = 2.0 * kPi * step / 8.0 + 0.3;
             SCOPED_TRACE(std::string(emd::Name(ends)) + ", phase " + std::to_string(phase));
-            const std::vector<double> y = Sine(n, 20.0, phase);
+            const std::vector<double> y = support::Sine(n, 20.0, phase);
             emd::SiftOptions options;
             options.ends = ends;
             const emd::Decomposition d = emd::Decompose(y, std::nullopt, options);
@@ -127,8 +120,8 @@ void NormalRange(const emd::Decomposition& d, emd::Span<const double> y, int& lo
 // of doubles; so are the facts of every mode.
 TEST(Scale, PowersOfTwoScaleTheDecompositionExactly)
 {
-    std::vector<double> y = Sine(1500, 7.0, 0.4);
-    const std::vector<double> slow = Sine(1500, 1.5, 1.1, 2.0);
+    std::vector<double> y = support::Sine(1500, 7.0, 0.4);
+    const std::vector<double> slow = support::Scaled(support::Sine(1500, 1.5, 1.1), 2.0);
     for (std::size_t i = 0; i < y.size(); ++i)
         y[i] += slow[i] + 1e-3 * std::sin(static_cast<double>(i) * 1.7);
     for (const emd::SiftOptions& options : {emd::SiftOptions{}, emd::LibeemdOptions(y.size())}) {
@@ -157,9 +150,9 @@ TEST(Scale, PowersOfTwoScaleTheDecompositionExactly)
 // step takes 4 at scale 1 and 9 at 1e-25.
 TEST(Scale, TheNumberOfModesDoesNotDependOnTheUnits)
 {
-    const std::vector<double> y = Sine(2000, 3.0, 0.2);
+    const std::vector<double> y = support::Sine(2000, 3.0, 0.2);
     std::vector<double> signal = y;
-    const std::vector<double> fast = Sine(2000, 41.0, 1.0, 0.3);
+    const std::vector<double> fast = support::Scaled(support::Sine(2000, 41.0, 1.0), 0.3);
     for (std::size_t i = 0; i < y.size(); ++i)
         signal[i] += fast[i];
     const std::size_t modes = emd::Decompose(signal).modeCount;
@@ -183,8 +176,8 @@ TEST(Scale, TheWindowsEnergySumsNoLongerOverflow)
     std::vector<double> x(n);
     for (std::size_t i = 0; i < n; ++i)
         x[i] = static_cast<double>(i);
-    std::vector<double> y = Sine(n, 9.0, 0.7);
-    const std::vector<double> slow = Sine(n, 2.0, 0.1, 0.5);
+    std::vector<double> y = support::Sine(n, 9.0, 0.7);
+    const std::vector<double> slow = support::Scaled(support::Sine(n, 2.0, 0.1), 0.5);
     for (std::size_t i = 0; i < n; ++i)
         y[i] += slow[i];
 

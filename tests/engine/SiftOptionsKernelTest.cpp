@@ -20,6 +20,10 @@
 
 namespace {
 
+using support::Noise;
+using support::Scaled;
+using support::Sine;
+
 struct Component {
     std::vector<double> x;
     std::vector<double> h;
@@ -47,35 +51,6 @@ Component AtIndices(std::vector<double> h)
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = static_cast<double>(i);
     return {std::move(x), std::move(h)};
-}
-
-// Uniform values in [0, 1) from a fixed sequence.
-std::vector<double> Noise(std::size_t n, unsigned state)
-{
-    std::vector<double> v(n);
-    for (double& value : v) {
-        state = state * 1103515245u + 12345u;
-        value = static_cast<double>((state >> 8) % 1000003) / 1000003.0;
-    }
-    return v;
-}
-
-std::vector<double> Sine(std::size_t n, double periods, double phase = 0.0)
-{
-    std::vector<double> v(n);
-    for (std::size_t i = 0; i < n; ++i)
-        v[i] = std::sin(2.0 * 3.141592653589793 * periods * static_cast<double>(i) / static_cast<double>(n) + phase);
-    return v;
-}
-
-// A sine whose samples repeat at every peak and trough (20 periods of 50
-// samples, sampled symmetrically about each extremum).
-std::vector<double> RepeatingPeaks(std::size_t n)
-{
-    std::vector<double> v(n);
-    for (std::size_t i = 0; i < n; ++i)
-        v[i] = std::sin(2.0 * 3.141592653589793 * (static_cast<double>(i) + 0.5) / 50.0);
-    return v;
 }
 
 // A slow wave with a flat top of samples end - 5 to end, falling from
@@ -121,13 +96,6 @@ Component Irregular(std::vector<double> h)
     return {std::move(x), std::move(h)};
 }
 
-std::vector<double> Scaled(std::vector<double> v, double scale)
-{
-    for (double& value : v)
-        value *= scale;
-    return v;
-}
-
 std::vector<Case> Cases()
 {
     std::vector<Case> cases = {
@@ -149,7 +117,7 @@ std::vector<Case> Cases()
         {"EndsBeyondTheExtrema", [] { return AtIndices({-9, 1, 0, 2, -1, 1, 0, 9}); }},
         {"FlatEnds", [] { return AtIndices({1, 1, 1, 3, 0, 3, 0, 2, 2, 2}); }},
         {"FlatTopsOfEveryParity", [] { return AtIndices({0, 1, 1, 0, 2, 2, 2, -1, 3, 3, 3, 3, 0, 1}); }},
-        {"RepeatingPeaks1000", [] { return AtIndices(RepeatingPeaks(1000)); }},
+        {"RepeatingPeaks1000", [] { return AtIndices(support::RepeatingPeaks(1000, 50.0)); }},
         // A flat top whose run ends on the last step of a 64-step block, the
         // fall after it starting the next block.
         {"PlateauEndingAtABlockEdge", [] { return AtIndices(PlateauEndingAt(64, 200)); }},
