@@ -16,7 +16,7 @@ packages=(
   g++-aarch64-linux-gnu qemu-user
   python3 python3-dev python3-numpy pybind11-dev python3-pybind11
   python3-pytest python3-matplotlib python3-venv python3-pip python3-setuptools python3-wheel
-  python3-build python3-dask python3-distributed mypy python3-mypy
+  python3-build python3-dask python3-distributed mypy python3-mypy python3-tqdm
 )
 
 sudo=""

@@ -43,6 +43,8 @@ def decompose_many(
     axis: int = -1,
     threads: int = 0,
     progress: Optional[_Progress] = None,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     preset: Optional[_Preset] = None,
     # <options sifting>
     stop: _Stop = "ratio",
@@ -70,6 +72,8 @@ def eemd_many(
     axis: int = -1,
     threads: int = 0,
     progress: Optional[_Progress] = None,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     # <options ensemble>
     members: int = 100,
     noise: float = 0.2,
@@ -100,6 +104,8 @@ def ceemdan_many(
     axis: int = -1,
     threads: int = 0,
     progress: Optional[_Progress] = None,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     # <options ensemble>
     members: int = 100,
     noise: float = 0.2,

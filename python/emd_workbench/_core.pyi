@@ -33,7 +33,9 @@ class Decomposition:
     def __getstate__(self) -> Tuple[Any, ...]: ...
     def __setstate__(self, state: Tuple[Any, ...]) -> None: ...
     # A table of the modes (emd_workbench.Summary states each column).
-    def summary(self, x: Optional[npt.ArrayLike] = None) -> Summary: ...
+    def summary(
+        self, x: Optional[npt.ArrayLike] = None, *, fs: Optional[float] = None, start: Optional[float] = None
+    ) -> Summary: ...
 
 _Preset = Literal["window", "libeemd"]
 # <options choices>
@@ -46,8 +48,9 @@ _Plateaus = Literal["sample", "centre"]
 
 class Cancelled(RuntimeError): ...
 
-# progress(done, total): return False to cancel; None or True to go on.
-_Progress = Callable[[int, int], Optional[bool]]
+# progress(done, total): return False to cancel; None or True to go on. Or
+# True, for a ready progress bar.
+_Progress = Union[bool, Callable[[int, int], Optional[bool]]]
 
 # The defaults are the C++ engine's (emd::SiftOptions); only the chosen stop
 # rule's parameter may be given.
@@ -55,6 +58,8 @@ def decompose(
     y: npt.ArrayLike,
     x: Optional[npt.ArrayLike] = None,
     *,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     preset: Optional[_Preset] = None,
     # <options sifting>
     stop: _Stop = "ratio",
@@ -80,6 +85,8 @@ def eemd(
     y: npt.ArrayLike,
     x: Optional[npt.ArrayLike] = None,
     *,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     # <options ensemble>
     members: int = 100,
     noise: float = 0.2,
@@ -109,6 +116,8 @@ def ceemdan(
     y: npt.ArrayLike,
     x: Optional[npt.ArrayLike] = None,
     *,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     # <options ensemble>
     members: int = 100,
     noise: float = 0.2,
@@ -241,6 +250,8 @@ def instantaneous(
     modes: _Modes,
     x: Optional[npt.ArrayLike] = None,
     *,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     method: _Method = "hilbert",
     threads: int = 0,
 ) -> Instantaneous: ...
@@ -248,6 +259,8 @@ def hilbert_huang(
     modes: _Modes,
     x: Optional[npt.ArrayLike] = None,
     *,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     frequencies: Optional[_Frequencies] = None,
     log: bool = False,
     power: Literal[1, 2] = 2,
@@ -260,6 +273,8 @@ def marginal_spectrum(
     modes: _Modes,
     x: Optional[npt.ArrayLike] = None,
     *,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     frequencies: Optional[_Frequencies] = None,
     log: bool = False,
     power: Literal[1, 2] = 2,

@@ -18,6 +18,8 @@ def decompose_array(
     axis: int = -1,
     max_modes: Optional[int] = None,
     threads: int = 1,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     preset: Optional[_Preset] = None,
     # <options sifting but max modes>
     stop: _Stop = "ratio",
@@ -43,6 +45,8 @@ def eemd_array(
     *,
     axis: int = -1,
     threads: int = 1,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     # <options ensemble>
     members: int = 100,
     noise: float = 0.2,
@@ -72,6 +76,8 @@ def ceemdan_array(
     *,
     axis: int = -1,
     threads: int = 1,
+    fs: Optional[float] = None,
+    start: float = 0.0,
     # <options ensemble>
     members: int = 100,
     noise: float = 0.2,

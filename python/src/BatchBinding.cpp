@@ -6,6 +6,7 @@
 #include "ProgressHook.h"
 #include "SampleArrays.h"
 #include "SiftArguments.h"
+#include "TimeAxis.h"
 
 #include <emd/Batch.h>
 #include <emd/Decompose.h>
@@ -92,6 +93,19 @@ void CheckEachFinite(const BatchCall& b)
 }
 
 // The signals, which readSignals reads, and the arguments after them.
+// The signals' one length, for abscissae made from a rate; a batch of
+// several lengths has none to make them for.
+std::size_t CommonLength(const Signals& signals, const CallArguments& call)
+{
+    const std::size_t n = signals.spans.empty() ? 0 : signals.spans[0].size();
+    for (const emd::Span<const double>& signal : signals.spans)
+        if (signal.size() != n && call.Has("fs"))
+            throw py::value_error("fs takes signals of one length, and these differ (" + std::to_string(n) +
+                                  " and " + std::to_string(signal.size()) + " samples): pass x with each, "
+                                  "one batch per length");
+    return n;
+}
+
 BatchCall ReadBatchCall(CallArguments& call, Signals (*readSignals)(const py::object&, const py::object&))
 {
     BatchCall b;
@@ -99,12 +113,11 @@ BatchCall ReadBatchCall(CallArguments& call, Signals (*readSignals)(const py::ob
     if (const auto names = call.Take("signal_names"))
         b.names = ReadCallable(*names, "signal_names");
     b.signals = readSignals(signals, b.names);
-    if (const auto xArg = call.Take("x"); xArg && !xArg->is_none())
-        b.x = AsSamples(*xArg, "x");
+    b.x = Abscissae(TakeTimeAxis(call), CommonLength(b.signals, call));
     if (const auto threads = call.Take("threads"))
         b.batch.threads = ReadThreads(*threads);
     const auto progressArg = call.Take("progress");
-    b.progress = progressArg ? ReadCallable(*progressArg, "progress") : py::none();
+    b.progress = progressArg ? ReadProgress(*progressArg, (call.Function() + ": signals").c_str()) : py::none();
     return b;
 }
 
@@ -252,9 +265,13 @@ py::dict CheckedOptionsCall(const py::args& args, const py::kwargs& kwargs)
     const auto method = args[1].cast<std::string>();
     const auto samples = args[2].cast<std::size_t>();
     CallArguments call(function, py::args(), kwargs, {});
-    std::optional<SampleArray> x;
-    if (!args[3].is_none())
-        x = AsSamples(args[3], "x");
+    TimeAxis axis = TakeTimeAxis(call);
+    if (!args[3].is_none()) {
+        if (axis.fs)
+            throw py::value_error("give x or fs, not both: x holds the times of the samples, fs their rate");
+        axis.x = py::reinterpret_borrow<py::object>(args[3]);
+    }
+    const std::optional<SampleArray> x = Abscissae(axis, samples);
     if (const auto threads = call.Take("threads"))
         ReadThreads(*threads);
 

@@ -5,6 +5,7 @@
 #include "ProgressHook.h"
 #include "SampleArrays.h"
 #include "SiftArguments.h"
+#include "TimeAxis.h"
 
 #include <emd/Decompose.h>
 
@@ -50,14 +51,12 @@ Decomposition DecomposeCall(const py::args& args, const py::kwargs& kwargs)
 {
     CallArguments call("decompose", args, kwargs, {"y", "x"});
     const SampleArray y = AsSamples(call.TakeRequired("y"), "y");
-    std::optional<SampleArray> x;
-    if (const auto xArg = call.Take("x"); xArg && !xArg->is_none())
-        x = AsSamples(*xArg, "x");
     const std::size_t n = static_cast<std::size_t>(y.shape(0));
+    const std::optional<SampleArray> x = Abscissae(TakeTimeAxis(call), n);
     const auto checkFinite = call.Take("check_finite");
     const bool finiteOnly = !checkFinite || ReadBool(*checkFinite, "check_finite");
     const auto progressArg = call.Take("progress");
-    py::object progress = progressArg ? ReadCallable(*progressArg, "progress") : py::none();
+    py::object progress = progressArg ? ReadProgress(*progressArg, "decompose: modes") : py::none();
     const emd::SiftOptions options = TakeSiftOptions(call, n, SiftingFace::Single);
     call.RejectUnknown();
     // Its std::invalid_argument becomes ValueError.
@@ -65,18 +64,8 @@ Decomposition DecomposeCall(const py::args& args, const py::kwargs& kwargs)
         emd::CheckFinite(AsSpan(y), "y");
 
     ProgressHook hook(std::move(progress), std::max<std::size_t>(1, kSamplesBetweenChecks / std::max<std::size_t>(n, 1)));
-    emd::Decomposition result;
-    {
-        py::gil_scoped_release unlocked;
-        try {
-            // The engine only reads the arrays, so the caller's are lent as
-            // they are.
-            result = emd::Decompose(AsSpan(y), AsSpan(x), options, std::ref(hook));
-        } catch (const emd::Cancelled&) {
-            py::gil_scoped_acquire locked;
-            hook.RethrowRaised();
-            throw;
-        }
-    }
+    // The engine only reads the arrays, so the caller's are lent as they are.
+    emd::Decomposition result = RunUnlocked(
+        hook, [&](const emd::Progress& p) { return emd::Decompose(AsSpan(y), AsSpan(x), options, p); });
     return ToPython(std::move(result), SiftKeywords(options, SiftingFace::Single));
 }

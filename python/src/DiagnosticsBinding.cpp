@@ -1,5 +1,7 @@
 #include "DiagnosticsBinding.h"
 
+#include "TimeAxis.h"
+
 #include "DecomposeBinding.h"
 #include "OwnedArrays.h"
 #include "SampleArrays.h"
@@ -220,7 +222,7 @@ py::tuple BandOf(const py::object& periods, std::size_t samples, double quantile
 
 } // namespace
 
-const char* const kSummaryDoc = R"doc(summary(x=None)
+const char* const kSummaryDoc = R"doc(summary(x=None, *, fs=None, start=None)
 --
 
 A table of the modes: what each holds and whether it is a proper IMF.
@@ -238,7 +240,11 @@ Parameters
 ----------
 x : array_like, optional
     The abscissae the decomposition was made with (uniformly spaced), for
-    frequencies in cycles per unit of `x`.
+    frequencies in cycles per unit of `x`; numpy datetime64 times are read
+    as the seconds after the first.
+fs, start : float, optional
+    The sampling rate and the first time instead of `x`, as `decompose`
+    takes them: frequencies in Hz for a rate in Hz.
 
 Returns
 -------
@@ -261,9 +267,19 @@ Examples
 True
 )doc";
 
-py::object Summarize(const py::object& decomposition, const py::object& x)
+py::object Summarize(const py::object& decomposition, const py::object& xArg, const py::object& fs,
+                     const py::object& start)
 {
     const Decomposition& d = decomposition.cast<const Decomposition&>();
+    py::dict given;
+    given["x"] = xArg;
+    given["fs"] = fs;
+    if (!start.is_none())
+        given["start"] = start;
+    CallArguments call("summary", py::args(), given, {});
+    const std::optional<SampleArray> abscissae =
+        Abscissae(TakeTimeAxis(call), static_cast<std::size_t>(d.residue.shape(0)));
+    const py::object x = abscissae ? py::object(*abscissae) : py::object(py::none());
     py::dict columns = Diagnosed(d.modes, d.residue, x, d.options, true, true);
     columns["orthogonality"] = OverallIndex(d);
     columns["samples"] = d.residue.shape(0);

@@ -11,7 +11,8 @@
 namespace py = pybind11;
 
 // Decomposition.summary(x=None): the result's rows as a Summary.
-py::object Summarize(const py::object& decomposition, const py::object& x);
+py::object Summarize(const py::object& decomposition, const py::object& x, const py::object& fs,
+                     const py::object& start);
 extern const char* const kSummaryDoc;
 
 // Adds _diagnose, _orthogonality, _significance and _white_noise_band.

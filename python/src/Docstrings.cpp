@@ -18,6 +18,14 @@ namespace py = pybind11;
 
 namespace {
 
+const char* const kTimeAxis = R"doc(fs : float, optional
+    The sampling rate, instead of `x`: sample i is then at
+    ``start + i / fs`` (in seconds for a rate in Hz, and the spectra's
+    frequencies in Hz). Exactly one of `x` and `fs` may be given.
+start : float, default 0.0
+    With `fs`, the time of the first sample.
+)doc";
+
 const char* const kPreset = R"doc(preset : {None, 'window', 'libeemd'}, optional
     Start from a named set of rules instead of the library's defaults; the
     keywords given override it. 'window' is the desktop window's (and the C++
@@ -90,7 +98,7 @@ std::string DocType()
     }
 }
 
-const char* const kDecompose = R"doc(decompose(y, x=None, *, preset=None, {sifting}, check_finite=True, progress=None)
+const char* const kDecompose = R"doc(decompose(y, x=None, *, fs=None, start=0.0, preset=None, {sifting}, check_finite=True, progress=None)
 --
 
 Split a sampled signal into modes by empirical mode decomposition.
@@ -113,9 +121,10 @@ y : array_like
     that masks any value is refused, since its mask would be dropped.
 x : array_like, optional
     The abscissae of the samples, as many as `y`, finite and strictly
-    increasing. Defaults to the sample indices 0, 1, 2, ... The results depend
+    increasing, or numpy datetime64 times (read as the seconds after the
+    first). Defaults to the sample indices 0, 1, 2, ... The results depend
     on `x` only through the abscissae of the spline envelopes.
-)doc";
+{time_axis})doc";
 
 const char* const kDecomposeRest = R"doc(check_finite : bool, default True
     Refuse a `y` with values that are not finite (ValueError naming the first).
@@ -123,8 +132,10 @@ const char* const kDecomposeRest = R"doc(check_finite : bool, default True
     ratio NaN, so each mode takes all its passes, with the NaN carried into
     every mode and the residue; an infinity turns the modes into NaN
     wherever it reaches.
-progress : callable, optional
-    Called as ``progress(done, total)`` on the calling thread, with the
+progress : callable or bool, optional
+    True shows a progress bar (tqdm's where it is installed, a line on
+    standard error otherwise). A callable is called as
+    ``progress(done, total)`` on the calling thread, with the
     interpreter lock held, after each mode: `done` counts the modes, `total`
     is the most the decomposition can take (`modes`, or `max_modes`).
     Return False (any false value other than None) to cancel: the call
@@ -168,7 +179,7 @@ Examples
 True
 )doc";
 
-const char* const kEnsembleSignature = R"doc({name}(y, x=None, *, {ensemble}, threads=0, progress=None, preset=None, {ensemble_sifting})
+const char* const kEnsembleSignature = R"doc({name}(y, x=None, *, fs=None, start=0.0, {ensemble}, threads=0, progress=None, preset=None, {ensemble_sifting})
 --
 
 )doc";
@@ -214,12 +225,15 @@ y : array_like
     that masks any value refused).
 x : array_like, optional
     The abscissae of the samples, as many as `y`, finite and strictly
-    increasing. Defaults to the sample indices 0, 1, 2, ...
-{ensemble_parameters}threads : int, default 0
+    increasing, or numpy datetime64 times (read as the seconds after the
+    first). Defaults to the sample indices 0, 1, 2, ...
+{time_axis}{ensemble_parameters}threads : int, default 0
     Threads the members run on; 0 means every core. The result does not
     depend on it.
-progress : callable, optional
-    Called as ``progress(done, total)`` on the calling thread, with the
+progress : callable or bool, optional
+    True shows a progress bar (tqdm's where it is installed, a line on
+    standard error otherwise). A callable is called as
+    ``progress(done, total)`` on the calling thread, with the
     interpreter lock held, after each member is added to the ensemble:
     `done` counts up by one to at most `total`, which is `members` for EEMD
     and ``members * modes`` for CEEMDAN (which stops short of it when it runs
@@ -359,6 +373,7 @@ std::string WithDefaults(std::string text, const std::string& name = {})
 {
     const std::vector<std::pair<std::string, std::string>> marks = {
         {"{name}", name},
+        {"{time_axis}", kTimeAxis},
         {"{sifting}", Signature(emd::kSiftOptionTable, emd::SiftOptions{})},
         {"{ensemble}", Signature(emd::kEnsembleOptionTable, emd::EnsembleOptions{})},
         {"{ensemble_sifting}", Signature(emd::kSiftOptionTable, emd::SiftOptions{}, {"max_modes", "modes"})},

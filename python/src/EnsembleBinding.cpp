@@ -5,6 +5,7 @@
 #include "OptionKeywords.h"
 #include "SampleArrays.h"
 #include "SiftArguments.h"
+#include "TimeAxis.h"
 
 #include <emd/Ensemble.h>
 
@@ -26,33 +27,23 @@ Decomposition RunEnsemble(const char* name, EnsembleMethod method, const py::arg
 {
     CallArguments call(name, args, kwargs, {"y", "x"});
     const SampleArray y = AsSamples(call.TakeRequired("y"), "y");
-    std::optional<SampleArray> x;
-    if (const auto xArg = call.Take("x"); xArg && !xArg->is_none())
-        x = AsSamples(*xArg, "x");
     const std::size_t n = static_cast<std::size_t>(y.shape(0));
+    const std::optional<SampleArray> x = Abscissae(TakeTimeAxis(call), n);
 
     const auto threadsArg = call.Take("threads");
     const auto progressArg = call.Take("progress");
-    py::object progress = progressArg ? ReadCallable(*progressArg, "progress") : py::none();
+    py::object progress =
+        progressArg ? ReadProgress(*progressArg, (std::string(name) + ": members").c_str()) : py::none();
     emd::EnsembleOptions options = TakeEnsembleOptions(call, n);
     if (threadsArg)
         options.threads = ReadThreads(*threadsArg);
     call.RejectUnknown();
 
     ProgressHook hook(std::move(progress), 1);
-    emd::Decomposition result;
-    {
-        py::gil_scoped_release unlocked;
-        try {
-            // The engine copies x and only reads y, so the caller's arrays are
-            // lent as they are; its std::invalid_argument becomes ValueError.
-            result = method(AsSpan(y), AsSpan(x), options, std::ref(hook));
-        } catch (const emd::Cancelled&) {
-            py::gil_scoped_acquire locked;
-            hook.RethrowRaised();
-            throw;
-        }
-    }
+    // The engine copies x and only reads y, so the caller's arrays are lent
+    // as they are; its std::invalid_argument becomes ValueError.
+    emd::Decomposition result =
+        RunUnlocked(hook, [&](const emd::Progress& p) { return method(AsSpan(y), AsSpan(x), options, p); });
     return ToPython(std::move(result), EnsembleKeywords(options, n));
 }
 

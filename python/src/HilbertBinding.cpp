@@ -36,7 +36,14 @@ x : array_like, optional
     mean step, plus four units of rounding of the largest abscissa at the
     precision `x` is stored in). An `x` of less than double precision
     (float32, say) is then read as the uniform axis from its first value to
-    its last. Defaults to the sample indices 0, 1, 2, ...
+    its last; numpy datetime64 times are read as the seconds after the
+    first. Defaults to the sample indices 0, 1, 2, ...
+fs : float, optional
+    The sampling rate, instead of `x`: sample i is at ``start + i / fs``,
+    and the frequencies come out in cycles per unit of 1 / fs (Hz for a
+    rate in Hz). Exactly one of `x` and `fs` may be given.
+start : float, default 0.0
+    With `fs`, the time of the first sample.
 method : {'hilbert', 'nht', 'quadrature'}, default 'hilbert'
     'hilbert': the analytic signal ``v + i H[v]`` by the discrete Hilbert
     transform (FFT with the one-sided mask: DC and Nyquist kept, positive
@@ -102,6 +109,9 @@ modes : Decomposition or array_like
     ``result.modes[1:4]``) for a spectrum of some of them.
 x : array_like, optional
     Their abscissae, as `instantaneous` takes them.
+fs, start : float, optional
+    Their sampling rate and first time instead, as `instantaneous` takes
+    them.
 frequencies : tuple or array_like, optional
     A tuple ``(low, high, count)``: `count` bins between `low` and `high`
     (either limit None for its default). Anything else is read as the bin
@@ -253,7 +263,9 @@ struct SpectrumCall {
 SpectrumCall ReadSpectrumCall(const char* function, const py::args& args, const py::kwargs& kwargs)
 {
     CallArguments call(function, args, kwargs, {"modes", "x"});
-    SpectrumCall c{ReadModes(call.TakeRequired("modes")), TakeAbscissae(call), TakeSpectrumOptions(call)};
+    Modes rows = ReadModes(call.TakeRequired("modes"));
+    std::optional<SampleArray> abscissae = TakeAbscissae(call, rows.samples);
+    SpectrumCall c{std::move(rows), std::move(abscissae), TakeSpectrumOptions(call)};
     call.RejectUnknown();
     return c;
 }
@@ -344,7 +356,7 @@ void BindHilbert(py::module_& m)
         [types](const py::args& args, const py::kwargs& kwargs) {
             CallArguments call("instantaneous", args, kwargs, {"modes", "x"});
             const Modes rows = ReadModes(call.TakeRequired("modes"));
-            const std::optional<SampleArray> abscissae = TakeAbscissae(call);
+            const std::optional<SampleArray> abscissae = TakeAbscissae(call, rows.samples);
             const emd::InstantaneousOptions options = TakeInstantaneousOptions(call);
             call.RejectUnknown();
             emd::InstantaneousResult r;

@@ -217,7 +217,8 @@ bits (any NaN equal to any NaN) and their facts and options are equal.
              })
         .def("__iter__",
              [](const Decomposition& d) { return py::iter(py::make_tuple(d.modes, d.residue)); })
-        .def("summary", &Summarize, kSummaryDoc, py::arg("x") = py::none())
+        .def("summary", &Summarize, kSummaryDoc, py::arg("x") = py::none(), py::kw_only(),
+             py::arg("fs") = py::none(), py::arg("start") = py::none())
         .def("__repr__", [](const Decomposition& d) {
             return "<Decomposition of " + std::to_string(d.residue.shape(0)) + " samples into " +
                    std::to_string(d.modes.shape(0)) + " modes>";

@@ -1,5 +1,7 @@
 #include "ProgressHook.h"
 
+#include "CallArguments.h"
+
 #include <utility>
 
 ProgressHook::ProgressHook(py::object callback, std::size_t quietCalls)
@@ -37,4 +39,14 @@ void ProgressHook::RethrowRaised() const
 {
     if (raised_)
         std::rethrow_exception(raised_);
+}
+
+py::object ReadProgress(const py::handle& value, const char* counting)
+{
+    if (IsBool(value)) {
+        if (!ReadBool(value, "progress"))
+            return py::none();
+        return py::module_::import("emd_workbench._progress").attr("ProgressBar")(counting);
+    }
+    return ReadCallable(value, "progress");
 }

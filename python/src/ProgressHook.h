@@ -2,10 +2,13 @@
 // on: the Python progress callback, and the check for Ctrl-C.
 #pragma once
 
+#include <emd/Progress.h>
+
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 
 namespace py = pybind11;
 
@@ -17,6 +20,11 @@ namespace py = pybind11;
 // check costs nothing beside the work between them. Whatever Python raised is
 // kept and the run cancelled, so that the caller gets the original exception
 // back rather than the engine's cancellation.
+// The progress argument of a call: a callable, None or False for none, or
+// True for a ready bar (emd_workbench._progress.ProgressBar) named after what
+// it counts, which finishes itself when the call lets it go.
+py::object ReadProgress(const py::handle& value, const char* counting);
+
 class ProgressHook {
 public:
     ProgressHook(py::object callback, std::size_t quietCalls);
@@ -33,3 +41,19 @@ private:
     std::size_t lastDone_ = 0;
     std::exception_ptr raised_;
 };
+
+// run(hook) with the interpreter lock released, so that other Python threads
+// go on meanwhile: the engine's cancellation, where the callback (or Ctrl-C)
+// raised, comes out as what was raised.
+template <typename Run>
+auto RunUnlocked(ProgressHook& hook, const Run& run)
+{
+    py::gil_scoped_release unlocked;
+    try {
+        return run(emd::Progress(std::ref(hook)));
+    } catch (const emd::Cancelled&) {
+        py::gil_scoped_acquire locked;
+        hook.RethrowRaised();
+        throw;
+    }
+}

@@ -1,5 +1,7 @@
 #include "SpectralArguments.h"
 
+#include "TimeAxis.h"
+
 #include <pybind11/numpy.h>
 
 #include <algorithm>
@@ -159,13 +161,15 @@ emd::TimeBins ReadTimeBins(const py::handle& value)
 
 } // namespace
 
-std::optional<SampleArray> TakeAbscissae(CallArguments& call)
+std::optional<SampleArray> TakeAbscissae(CallArguments& call, std::size_t samples)
 {
-    const std::optional<py::object> value = call.Take("x");
-    if (!value || value->is_none())
-        return std::nullopt;
-    SampleArray x = AsSamples(*value, "x");
-    const std::optional<py::dtype> type = CoarserType(*value);
+    const TimeAxis axis = TakeTimeAxis(call);
+    std::optional<SampleArray> abscissae = Abscissae(axis, samples);
+    // A rate's abscissae are uniform to their rounding, which the engine allows.
+    if (!axis.x)
+        return abscissae;
+    SampleArray x = *abscissae;
+    const std::optional<py::dtype> type = CoarserType(*axis.x);
     if (!type || x.shape(0) < 2 || !FiniteAndIncreasing(x))
         return x;
     RequireUniform(x, *type);
@@ -202,14 +206,14 @@ emd::SpectrumOptions TakeSpectrumOptions(CallArguments& call)
 std::string InstantaneousSignature()
 {
     const emd::InstantaneousOptions d;
-    return "instantaneous(modes, x=None, *, method=" + Quoted(NameOf(d.method)) +
+    return "instantaneous(modes, x=None, *, fs=None, start=0.0, method=" + Quoted(NameOf(d.method)) +
            ", threads=" + std::to_string(d.threads) + ")\n--\n\n";
 }
 
 std::string SpectrumSignature(const char* name)
 {
     const emd::SpectrumOptions d;
-    return std::string(name) + "(modes, x=None, *, frequencies=None, log=" +
+    return std::string(name) + "(modes, x=None, *, fs=None, start=0.0, frequencies=None, log=" +
            (d.frequencies.logarithmic ? "True" : "False") + ", power=" + std::to_string(d.power) +
            ", time_bins=None, method=" + Quoted(NameOf(d.instantaneous.method)) +
            ", sparse=" + (d.sparse ? "True" : "False") + ", threads=" +

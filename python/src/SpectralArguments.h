@@ -15,7 +15,8 @@
 
 namespace py = pybind11;
 
-// x, taken out of the call; none when not given or None. An axis stored at
+// The abscissae of `samples` samples, from x, fs and start taken out of the
+// call (TimeAxis.h); none when neither is given. An axis stored at
 // less than double precision (a float32 array, say) is uniform only to its
 // own rounding, which the engine, judging at double precision, would refuse:
 // such an x is judged here by the engine's rule at its own precision
@@ -23,7 +24,7 @@ namespace py = pybind11;
 // axis from its first value to its last (only its mean step and its ends
 // then matter). Anything else, and an x that is not finite or not strictly
 // increasing, is handed over as it is, for the engine to judge.
-std::optional<SampleArray> TakeAbscissae(CallArguments& call);
+std::optional<SampleArray> TakeAbscissae(CallArguments& call, std::size_t samples);
 
 // method and threads: what instantaneous takes besides the modes and x.
 emd::InstantaneousOptions TakeInstantaneousOptions(CallArguments& call);

@@ -22,7 +22,7 @@ WRONG = """\
     emd_workbench.eemd(y, members="10")
     emd_workbench.decompose_many(np.array([y, y]), tresh=0.1)
     emd_workbench.ceemdan_many([y, y], threads=1.5)
-    emd_workbench.hilbert_huang(y, fs=1000.0)
+    emd_workbench.hilbert_huang(y, rate=1000.0)
     emd_workbench.instantaneous(y, method="hilbrt")
     emd_workbench.dask.decompose_array(np.array([y, y]), max_mode=3)
     emd_workbench.dask.eemd_array(np.array([y, y]), noise="0.2")
@@ -34,7 +34,7 @@ FAULTS = [
     ["members"],
     ["tresh"],
     ["threads"],
-    ["fs"],
+    ["rate"],
     ["method"],
     ["max_mode"],
     ["noise"],
