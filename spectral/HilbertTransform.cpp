@@ -6,16 +6,35 @@
 namespace emd::detail {
 
 HilbertTransformer::HilbertTransformer(std::size_t n)
-    : n_(n), plans_(RealTransformPair::ForLength(n)), input_(n), spectrum_(n / 2 + 1), output_(n)
+    : n_(n), plans_(RealTransformPair::ForLength(n)), spectrum_(n / 2 + 1)
 {
 }
 
-Span<const double> HilbertTransformer::Transform(Span<const double> v)
+double* HilbertTransformer::Input()
 {
-    // The plans run on arrays aligned as FFTW's own: the caller's row is
-    // copied in.
-    std::copy(v.begin(), v.end(), input_.data());
-    plans_->Forward(input_.data(), spectrum_.data());
+    if (!input_)
+        input_ = std::make_unique<FftwArray<double>>(n_);
+    return input_->data();
+}
+
+double* HilbertTransformer::Output()
+{
+    if (!output_)
+        output_ = std::make_unique<FftwArray<double>>(n_);
+    return output_->data();
+}
+
+const double* HilbertTransformer::Transform(const double* v, double* h)
+{
+    // The forward plan leaves its input as it is (FFTW preserves the input
+    // of real-to-complex plans unless told otherwise), so the caller's row
+    // is read where it lies.
+    double* input = const_cast<double*>(v);
+    if (fftw_alignment_of(input) != 0) {
+        input = Input();
+        std::copy(v, v + n_, input);
+    }
+    plans_->Forward(input, spectrum_.data());
 
     // Multiplying by -i sign(k) turns cos into sin at each frequency. The
     // 1/n of the inverse DFT is taken here, on half as many values. DC and
@@ -34,8 +53,10 @@ Span<const double> HilbertTransformer::Transform(Span<const double> v)
         spectrum_[n_ / 2][0] = 0.0;
         spectrum_[n_ / 2][1] = 0.0;
     }
-    plans_->Backward(spectrum_.data(), output_.data());
-    return {output_.data(), n_};
+
+    double* output = h != nullptr && fftw_alignment_of(h) == 0 ? h : Output();
+    plans_->Backward(spectrum_.data(), output);
+    return output;
 }
 
 } // namespace emd::detail
