@@ -456,14 +456,22 @@ void BindHilbert(py::module_& m)
                 abscissae = AsSamples(x, "x");
             emd::InstantaneousOptions options;
             options.method = ReadMethod(method);
-            emd::InstantaneousResult r;
+            // Written once, straight into the arrays returned (numpy's own
+            // memory, which it asks the system to back by huge pages).
+            py::array_t<double> amplitude(rows.Shape());
+            py::array_t<double> phase(rows.Shape());
+            py::array_t<double> frequency(rows.Shape());
+            const auto values = static_cast<std::size_t>(amplitude.size());
+            const emd::InstantaneousRows out{{amplitude.mutable_data(), values},
+                                             {phase.mutable_data(), values},
+                                             {frequency.mutable_data(), values}};
             {
                 py::gil_scoped_release unlocked;
-                r = emd::Instantaneous(rows.Values(), rows.samples, AsSpan(abscissae), options);
+                emd::InstantaneousWorkspace workspace;
+                emd::InstantaneousInto(rows.Values(), rows.samples, AsSpan(abscissae), out, workspace,
+                                       options);
             }
-            return types.instantaneous(TakeVector(std::move(r.amplitude), rows.Shape()),
-                                       TakeVector(std::move(r.phase), rows.Shape()),
-                                       TakeVector(std::move(r.frequency), rows.Shape()));
+            return types.instantaneous(amplitude, phase, frequency);
         },
         kInstantaneousDoc, py::arg("modes"), py::arg("x") = py::none(), py::kw_only(),
         py::arg("method") = "hilbert");
