@@ -351,7 +351,7 @@ struct Cubics {
 // Whether each sample is an interior knot (or the last sample before one),
 // from a local pointer (see Cubics).
 struct KnotBits {
-    explicit KnotBits(const KnotList& list) : words(list.interior.get()) {}
+    explicit KnotBits(const KnotList& list) : words(list.interior) {}
 
     // Samples 64*word + 1 to 64*word + 64 of n, one bit each from bit 0 on:
     // the samples that the dense walk takes in pairs (odd, even) from 64*word + 1.
@@ -371,14 +371,27 @@ struct KnotBits {
 
 } // namespace
 
-SplineFit::SplineFit(int maxKnots)
+namespace {
+
+std::size_t FitKnots(int maxKnots)
 {
-    const std::size_t knots = static_cast<std::size_t>(std::max(maxKnots, 3));
-    values.reset(new double[5 * knots]);
-    cpdp = values.get();
+    return static_cast<std::size_t>(std::max(maxKnots, 3));
+}
+
+} // namespace
+
+SplineFit::SplineFit(int maxKnots, WorkspaceBlock& block)
+{
+    const std::size_t knots = FitKnots(maxKnots);
+    cpdp = block.Take<double>(5 * knots);
     c = cpdp + 2 * knots;
     b = c + knots;
     d = b + knots;
+}
+
+std::size_t SplineFit::Bytes(int maxKnots)
+{
+    return WorkspaceBlock::Bytes<double>(5 * FitKnots(maxKnots));
 }
 
 void FitEnvelopes(const KnotList& maxima, const KnotList& minima, EnvelopeSpline spline,

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "engine/core/KnotScan.h"
+#include "engine/core/WorkspaceBlock.h"
 
 #include <emd/Options.h>
 
 #include <cstddef>
-#include <memory>
 
 namespace emd::detail {
 
@@ -20,10 +20,12 @@ namespace emd::detail {
 //   yk[k+1] + b[k]*t + c[k]*t^2/2 + d[k]*t^3/6,  t = x - xk[k+1],
 // the knot abscissae xk and values yk being those of the knot list.
 struct SplineFit {
-    // Room for up to maxKnots knots, allocated once: a decomposition fits two
-    // splines per pass, and fresh memory for each would cost more in page
-    // faults than the fit itself.
-    explicit SplineFit(int maxKnots);
+    // Room for up to maxKnots knots, taken once from block (which must have
+    // the room Bytes(maxKnots) says): a decomposition fits two splines per
+    // pass, and fresh memory for each would cost more in page faults than the
+    // fit itself.
+    SplineFit(int maxKnots, WorkspaceBlock& block);
+    static std::size_t Bytes(int maxKnots);
 
     int m = 0;                     // knots
     const double* xk = nullptr;    // the knot list's abscissae: SPLINE's Hk are their differences
@@ -33,9 +35,6 @@ struct SplineFit {
     double* b;                     // first derivatives at knots 1 to m-1
     double* d;                     // third derivatives on the m-1 intervals
     double c0 = 0.0;               // the second derivative at knot 0
-
-private:
-    std::unique_ptr<double[]> values;
 };
 
 // Fits the two envelopes of a component through its maxima and minima.

@@ -36,17 +36,23 @@ void Advise(std::uintptr_t first, std::uintptr_t last, int advice)
         static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, advice));
 }
 
-void Prepare(void* begin, std::size_t bytes)
+void Huge(void* begin, std::size_t bytes)
 {
     const auto start = reinterpret_cast<std::uintptr_t>(begin);
-    const std::uintptr_t end = start + bytes;
     if (bytes >= kSmallestHuge)
-        Advise(Up(start, kHugePageBytes), Down(end, kHugePageBytes), MADV_HUGEPAGE);
+        Advise(Up(start, kHugePageBytes), Down(start + bytes, kHugePageBytes), MADV_HUGEPAGE);
+}
+
+void Prepare(void* begin, std::size_t bytes)
+{
+    Huge(begin, bytes);
 #if defined(MADV_POPULATE_WRITE)
-    Advise(Up(start, kPageBytes), Down(end, kPageBytes), MADV_POPULATE_WRITE);
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    Advise(Up(start, kPageBytes), Down(start + bytes, kPageBytes), MADV_POPULATE_WRITE);
 #endif
 }
 #else
+void Huge(void*, std::size_t) {}
 void Prepare(void*, std::size_t) {}
 #endif
 
@@ -56,6 +62,11 @@ void PrepareFreshMemory(void* begin, std::size_t bytes)
 {
     if (bytes >= kSmallestMapped)
         Prepare(begin, bytes);
+}
+
+void AdviseHugePages(void* begin, std::size_t bytes)
+{
+    Huge(begin, bytes);
 }
 
 std::vector<double> FreshZeros(std::size_t count)

@@ -21,6 +21,12 @@ namespace emd::detail {
 // for blocks of less than 64 KiB.
 void PrepareFreshMemory(void* begin, std::size_t bytes);
 
+// Asks only that the whole 2 MiB pages within [begin, begin + bytes) be
+// backed by huge pages as they are first touched, without mapping anything
+// now: for blocks of many megabytes that are written only in part. The same
+// advice, and nothing below 4 MiB.
+void AdviseHugePages(void* begin, std::size_t bytes);
+
 // A vector of `count` zeros, its memory readied as above before the zeros
 // are written: for results of many megabytes.
 std::vector<double> FreshZeros(std::size_t count);

@@ -127,8 +127,8 @@ std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus)
 }
 
 Sifter::Sifter(std::size_t samples)
-    : capacity_(samples), samples_(new double[3 * samples]), h_(samples_.get()), upper_(h_ + samples),
-      lower_(upper_ + samples), kernels_(SampleCount(samples))
+    : capacity_(samples), kernels_(SampleCount(samples), 3), h_(kernels_.rows), upper_(h_ + samples),
+      lower_(upper_ + samples)
 {
 }
 

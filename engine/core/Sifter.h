@@ -9,7 +9,6 @@
 #include <emd/Options.h>
 
 #include <cstddef>
-#include <memory>
 
 namespace emd::detail {
 
@@ -94,11 +93,10 @@ private:
                    std::size_t modesDone);
 
     std::size_t capacity_;
-    std::unique_ptr<double[]> samples_; // h, upper and lower, one after the other
+    SiftWorkspace kernels_; // with three rows: h, upper and lower
     double* h_;
     double* upper_;
     double* lower_;
-    SiftWorkspace kernels_;
 };
 
 } // namespace emd::detail
