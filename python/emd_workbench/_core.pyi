@@ -124,7 +124,10 @@ def _decompose_many(
     threads: int = 0,
     progress: Optional[_Progress] = None,
     **options: Any,
-) -> List[Decomposition]: ...
+) -> Tuple[
+    List[Decomposition],
+    Optional[Tuple[npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.int64]]],
+]: ...
 def _eemd_many(
     signals: Sequence[npt.ArrayLike],
     x: Optional[npt.ArrayLike] = None,
