@@ -42,8 +42,9 @@ def main(output):
     # cancelling, it would swamp the picture below a few hertz.
     modes = decomposition.modes[:2]
     options = dict(frequencies=(0.0, 100.0, 100), time_bins=200, method="nht")
-    spectrum, time_edges, frequency_edges = emd_workbench.hilbert_huang(modes, t, **options)
-    marginal = emd_workbench.marginal_spectrum(modes, t, **options)
+    result = emd_workbench.hilbert_huang(modes, t, **options)
+    spectrum, time_edges, frequency_edges = result
+    marginal = result.marginal  # summed in the same pass over the samples
 
     figure, (image, side) = plt.subplots(
         1, 2, sharey=True, figsize=(10, 4.5), gridspec_kw={"width_ratios": [4, 1]})
@@ -58,14 +59,14 @@ def main(output):
     figure.colorbar(mesh, ax=side, label="energy per cell")
 
     centres = (frequency_edges[:-1] + frequency_edges[1:]) / 2
-    side.semilogx(np.maximum(marginal.values, 1e-12), centres, color="navy")
-    side.set_xlim(marginal.values.max() * 1e-5, marginal.values.max() * 3)
+    side.semilogx(np.maximum(marginal, 1e-12), centres, color="navy")
+    side.set_xlim(marginal.max() * 1e-5, marginal.max() * 3)
     side.set_xlabel("marginal energy")
     side.set_title("marginal spectrum")
     figure.tight_layout()
     figure.savefig(output, dpi=100)
-    print(f"{output}: {len(modes)} of {len(decomposition.modes)} modes, {marginal.kept} samples "
-          f"in the spectrum, {sum(marginal.left_out)} left out")
+    print(f"{output}: {len(modes)} of {len(decomposition.modes)} modes, {result.kept} samples "
+          f"in the spectrum, {sum(result.left_out)} left out")
 
 
 if __name__ == "__main__":

@@ -176,7 +176,7 @@ class SparseSpectrum(NamedTuple):
     value: npt.NDArray[np.float64]
     shape: Tuple[int, int]
 
-# Named tuples with two counts besides their fields.
+# Named tuples with counts (and the spectrum's marginal) besides their fields.
 class HilbertHuangSpectrum(
     Tuple[Union[npt.NDArray[np.float64], SparseSpectrum], npt.NDArray[np.float64], npt.NDArray[np.float64]]
 ):
@@ -188,6 +188,7 @@ class HilbertHuangSpectrum(
     def frequency_edges(self) -> npt.NDArray[np.float64]: ...
     kept: int
     left_out: LeftOut
+    marginal: npt.NDArray[np.float64]
 
 class MarginalSpectrum(Tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]):
     @property

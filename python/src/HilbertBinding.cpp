@@ -139,7 +139,9 @@ HilbertHuangSpectrum
     (frequency_bin, time_bin)), shape=shape)`` makes a SciPy array of it). The
     edges are float64 arrays one longer than the bins. Its attributes `kept`
     (the samples in the spectrum) and `left_out` (a `LeftOut` of the samples
-    left out by reason) count the samples.
+    left out by reason) count the samples, and `marginal` is the marginal
+    spectrum, summed in the same pass over the samples (the values
+    `marginal_spectrum` gives for the same arguments, bit for bit).
 
 Raises
 ------
@@ -420,7 +422,8 @@ ResultTypes MakeResultTypes()
                    "shape (frequency bins, time bins) of the whole table."),
         NamedTuple("HilbertHuangSpectrum", {"spectrum", "time_edges", "frequency_edges"},
                    "A Hilbert-Huang spectrum and its bin edges: `hilbert_huang` returns it. "
-                   "`kept` counts the samples in it, `left_out` (a LeftOut) those left out.",
+                   "`kept` counts the samples in it, `left_out` (a LeftOut) those left out; "
+                   "`marginal` is its marginal spectrum.",
                    true),
         NamedTuple("MarginalSpectrum", {"values", "frequency_edges"},
                    "A marginal spectrum and its frequency bin edges: `marginal_spectrum` returns "
@@ -505,6 +508,7 @@ void BindHilbert(py::module_& m)
             py::object result =
                 types.spectrum(spectrum, Edges(std::move(s.timeEdges)), Edges(std::move(s.frequencyEdges)));
             Count(result, types, s.kept, s.leftOut);
+            result.attr("marginal") = TakeVector(std::move(s.marginal), {f});
             return result;
         },
         hilbertHuangDoc.c_str(), py::arg("modes"), py::arg("x") = py::none(), py::kw_only(),
