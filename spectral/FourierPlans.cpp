@@ -1,8 +1,6 @@
 // FFTW plans made under one lock and kept for the lengths used last.
 #include "spectral/FourierPlans.h"
 
-#include "engine/core/FreshMemory.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <list>
@@ -19,7 +17,6 @@ FftwArray<T>::FftwArray(std::size_t count)
 {
     if (data_ == nullptr)
         throw std::bad_alloc();
-    PrepareFreshMemory(data_, sizeof(T) * count);
 }
 
 template <typename T>

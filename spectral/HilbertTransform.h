@@ -34,7 +34,7 @@ private:
 
     std::size_t n_;
     std::shared_ptr<const RealTransformPair> plans_;
-    FftwArray<fftw_complex> spectrum_;
+    std::unique_ptr<FftwArray<fftw_complex>> spectrum_;
     std::unique_ptr<FftwArray<double>> input_;
     std::unique_ptr<FftwArray<double>> output_;
 };
