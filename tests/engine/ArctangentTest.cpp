@@ -80,8 +80,13 @@ const Family kFamilies[] = {
     // Each coordinate of any magnitude: the scaled pairs, tiny ratios whose
     // angle is subnormal, huge values near the overflow of the sums.
     {"AnyMagnitudes", [](Points& p) {
+         // One draw after the other: the order in which a compiler evaluates
+         // the operands of one expression is its own.
          const auto any = [&p] {
-             return p.Sign() * std::ldexp(1.0 + p.Unit(), static_cast<int>(p.Next() % 2098) - 1075);
+             const double sign = p.Sign();
+             const double mantissa = 1.0 + p.Unit();
+             const int exponent = static_cast<int>(p.Next() % 2098) - 1075;
+             return sign * std::ldexp(mantissa, exponent);
          };
          return Pair{any(), any()};
      }},
@@ -191,7 +196,7 @@ std::uint64_t Digest(const Family& family, std::size_t count)
 TEST(Arctangent, GivesThePinnedDigests)
 {
     const std::uint64_t pinned[] = {0x053faa0ca1bc09c9u, 0x6fd186ce2f86a3a5u, 0x133403588ca5fc46u,
-                                    0x763101ea7c6339c0u, 0x8e8bff1b66201ae5u, 0x4c9844850ab9372au,
+                                    0x763101ea7c6339c0u, 0x8e8bff1b66201ae5u, 0xc2f415ab7390de3au,
                                     0x2834c19898b8b835u};
     static_assert(std::size(pinned) == std::size(kFamilies));
     for (std::size_t f = 0; f < std::size(kFamilies); ++f)
