@@ -111,13 +111,12 @@ HHT::HHT(int n, double* x, double* y, int minExtrema, double threshold)
       MaxSiftIter(kSiftPassLimit), KnotsQty(0), KnotIdx(nullptr), CurSpline(nullptr)
 {
     try {
-        // The residue and the rows of the modes likely to come, in one block:
-        // freed together with the workspace, which is one block too, it is
-        // a size the C library's allocator keeps for the next object rather
-        // than handing it back to the system. Rows never written cost no
-        // memory.
-        Residue = new double[Length(N) * static_cast<std::size_t>(1 + KeptRows(N))];
-        Work = std::make_unique<emd::detail::Sifter>(Length(N));
+        // The residue and the rows of the modes likely to come are rows of
+        // the sifting workspace's one block: freed as one, it is a size the C
+        // library's allocator keeps for the next object rather than handing
+        // it back to the system. Rows never written cost no memory.
+        Work = std::make_unique<emd::detail::Sifter>(Length(N), 1 + static_cast<std::size_t>(KeptRows(N)));
+        Residue = Work->CallerRows();
         H = Work->H();
         Upper = Work->Upper();
         Lower = Work->Lower();
@@ -136,7 +135,7 @@ HHT::~HHT()
 
 void HHT::Release()
 {
-    Free(Residue); // and the rows of the first modes with it
+    Residue = nullptr; // a row of the workspace, as are the first modes
     H = nullptr;
     Upper = nullptr;
     Lower = nullptr;
