@@ -125,7 +125,9 @@ private:
 // bytes per sample for Hilbert (the half spectrum; the phase row holds the
 // quadrature on the way), 8 more where a mode's row or its phase row does not
 // start on a 16-byte boundary, about 40 for NormalizedHilbert and 32 for
-// DirectQuadrature.
+// DirectQuadrature, and FFTW's plans in buffers of their own (10 MB at a
+// million samples: 10 modes of a million samples took 18 MB above the
+// modes and the result on one thread, 26 MB on two).
 // Results are the same bits for any thread count, from any thread, with or
 // without a workspace. On another machine FFTW may run other SIMD code, so
 // the Hilbert transform may differ in its last bits: the tests bound the
