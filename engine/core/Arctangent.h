@@ -15,8 +15,8 @@
 //   t = (a - c b) / (b + c a), c = 0, 1/2 or 1 as a/b is below 7/16, below
 //   11/16 or above,
 // keeps |t| <= 7/16 (|t| <= 0.19 where c > 0). a - c b is exact there
-// (Sterbenz), b + c a is carried as a sum of two doubles, and t as t + tLo,
-// tLo from the exact remainder of the division (Dekker's product), so that the
+// (Sterbenz), b + c a is carried as a sum of two doubles, and t as t + tLow,
+// tLow from the exact remainder of the division (Dekker's product), so that the
 // quotient's rounding never reaches the result. atan t = t + t z Q(z), z = t^2,
 // Q a minimax polynomial of degree 11 (relative error of atan below 2^-62 for
 // |t| <= 0.44), its tail by Estrin's scheme. K, c and t are added as sums of
@@ -72,7 +72,7 @@ inline constexpr double kSplitter = 134217729.0;
 // The ordinary range: b at most kLargest, so that neither b + c a nor the
 // splitting overflows; a at least kSmallest, so that Dekker's partial
 // products of t (b + c a), about a, stay normal and exact; and a/b at least
-// kSmallestRatio, so that tLo, below the last place of t, is normal too.
+// kSmallestRatio, so that tLow, below the last place of t, is normal too.
 // Pairs outside it are scaled by a power of two first (exact) and, where a/b
 // is below 2^-68, take t = a/b alone, correctly rounded.
 inline constexpr double kLargest = 0x1p990;
