@@ -27,12 +27,15 @@ void DecomposeAsTheWindowDoes(benchmark::State& state, Samples& s, double thresh
     state.counters["modes"] = modes;
 }
 
+// The window's signal at its own 2000 samples and at longer records: each
+// iteration constructs an HHT, so that the cost of its working memory, new
+// or kept by the allocator from the iteration before, is part of the time.
 void BM_DecomposeDefaultSignal(benchmark::State& state)
 {
-    Samples s = FirstDefaultSignal();
+    Samples s = FirstDefaultSignal(static_cast<int>(state.range(0)));
     DecomposeAsTheWindowDoes(state, s);
 }
-BENCHMARK(BM_DecomposeDefaultSignal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecomposeDefaultSignal)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The signal of n samples at the window's step with one sine of 50 periods:
 // few knots, so the per-sample work dominates where the window's signal is

@@ -7,12 +7,10 @@
 // A decomposition writes about 8 bytes per sample and mode; the Hilbert step
 // writes 24 (amplitude, phase and frequency), and memory that is new to the
 // process costs far more to write the first time than ever after (the system
-// faults it in and zeroes it). The C library's allocator hands large blocks
-// back to the system when they are freed, so by default every iteration
-// writes new memory. To see the work alone, with every block reused, run it
-// with the allocator keeping all it frees (one line):
-//   GLIBC_TUNABLES=glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=4294967295
-//   build/bench/spectral_bench
+// faults it in and zeroes it; on a virtual machine a fault costs tens of
+// microseconds). The C library's allocator hands large blocks back to the
+// system when they are freed, so fresh result vectors are new memory in
+// every iteration; arrays the caller keeps are not.
 #include <emd/Decompose.h>
 #include <emd/Hilbert.h>
 #include <emd/HilbertSpectrum.h>
@@ -67,22 +65,37 @@ emd::Decomposition DecomposeSignal(std::size_t maxModes = emd::kDefaultMaxModes)
     return emd::Decompose(Signal().y, emd::Span<const double>(Signal().x), options);
 }
 
-// Every mode's amplitude, phase and frequency after a whole decomposition
-// (18 modes), by the method given (0 Hilbert, 1 normalised, 2 quadrature).
-void BM_HilbertStepOfAllModes(benchmark::State& state)
+// Every mode's amplitude, phase and frequency after a decomposition of 10
+// modes, by the method given (0 Hilbert, 1 normalised, 2 quadrature), into
+// fresh result vectors (Instantaneous, second argument 0) or into arrays and
+// a workspace the caller keeps from call to call (InstantaneousInto, 1).
+void BM_HilbertStepOfTenModes(benchmark::State& state)
 {
     emd::InstantaneousOptions options;
     options.method = static_cast<emd::FrequencyMethod>(state.range(0));
+    const bool kept = state.range(1) == 1;
+    const auto x = emd::Span<const double>(Signal().x);
     emd::Decomposition d;
+    emd::InstantaneousWorkspace workspace;
+    std::vector<double> amplitude, phase, frequency;
     TimeBesideDecomposition(
-        state, [&] { d = DecomposeSignal(); },
+        state, [&] { d = DecomposeSignal(10); },
         [&] {
-            const emd::InstantaneousResult r = emd::Instantaneous(d, emd::Span<const double>(Signal().x), options);
-            benchmark::DoNotOptimize(r.frequency.data());
+            if (kept) {
+                amplitude.resize(d.modes.size());
+                phase.resize(d.modes.size());
+                frequency.resize(d.modes.size());
+                emd::InstantaneousInto(d.modes, d.samples, x, {amplitude, phase, frequency}, workspace,
+                                       options);
+                benchmark::DoNotOptimize(frequency.data());
+            } else {
+                const emd::InstantaneousResult r = emd::Instantaneous(d, x, options);
+                benchmark::DoNotOptimize(r.frequency.data());
+            }
         });
     state.counters["modes"] = static_cast<double>(d.modeCount);
 }
-BENCHMARK(BM_HilbertStepOfAllModes)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->UseManualTime()
+BENCHMARK(BM_HilbertStepOfTenModes)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(3)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // The spectrum of 10 modes from their attributes, against the decomposition
@@ -122,7 +135,7 @@ BENCHMARK(BM_SpectrumOfTenModes)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)-
 // One mode's Hilbert step at lengths of small factors and at a prime: FFTW
 // is O(N log N) for any length, with a larger constant where a large prime
 // divides it. The first call at each length plans it; these time the calls
-// after.
+// after, into arrays and a workspace kept from call to call: the work alone.
 void BM_HilbertStepOfOneMode(benchmark::State& state)
 {
     const auto n = static_cast<std::size_t>(state.range(0));
@@ -131,10 +144,11 @@ void BM_HilbertStepOfOneMode(benchmark::State& state)
         mode[i] = std::sin(0.05 * static_cast<double>(i) + 1e-7 * static_cast<double>(i * i) / 1e3);
     emd::InstantaneousOptions options;
     options.threads = 1;
-    emd::Instantaneous(mode, n, std::nullopt, options);
+    emd::InstantaneousWorkspace workspace;
+    std::vector<double> amplitude(n), phase(n), frequency(n);
     for (auto _ : state) {
-        const emd::InstantaneousResult r = emd::Instantaneous(mode, n, std::nullopt, options);
-        benchmark::DoNotOptimize(r.phase.data());
+        emd::InstantaneousInto(mode, n, std::nullopt, {amplitude, phase, frequency}, workspace, options);
+        benchmark::DoNotOptimize(phase.data());
     }
 }
 BENCHMARK(BM_HilbertStepOfOneMode)->Arg(1000000)->Arg(1048576)->Arg(999983)->Arg(65536)->Arg(65537)

@@ -2,6 +2,8 @@
 // the rules of this class's members.
 #include <emd/Hht.h>
 
+#include <emd/Decompose.h>
+
 #include "engine/core/SiftRules.h"
 #include "engine/core/Sifter.h"
 
@@ -58,15 +60,20 @@ emd::SiftOptions Rules(const HHT& hht)
 }
 
 // Appends each mode the sifting loop finishes to the object's mode table, in
-// an array of its own, and leaves in Ratio, KnotsQty and KnotIdx what the
-// mode's last pass left: its energy ratio and its minima.
+// its next row of the rows kept beside the residue or, past them, in an array
+// of its own, and leaves in Ratio, KnotsQty and KnotIdx what the mode's last
+// pass left: its energy ratio and its minima.
 class ModeTable final : public emd::detail::ModeSink {
 public:
-    ModeTable(HHT& hht, const emd::detail::Sifter& sifter) : hht_(hht), sifter_(sifter) {}
+    ModeTable(HHT& hht, const emd::detail::Sifter& sifter, int keptRows)
+        : hht_(hht), sifter_(sifter), keptRows_(keptRows)
+    {
+    }
 
     void TakeMode(const double* mode, std::size_t n, const emd::ModeFacts& facts) override
     {
-        double* kept = NewArray<double>(hht_.N);
+        double* kept = hht_.ModesQty < keptRows_ ? hht_.Residue + (hht_.ModesQty + 1) * n
+                                                 : NewArray<double>(hht_.N);
         std::copy(mode, mode + n, kept);
         hht_.Modes[hht_.ModesQty] = kept;
         ++hht_.ModesQty;
@@ -85,7 +92,15 @@ private:
 
     HHT& hht_;
     const emd::detail::Sifter& sifter_;
+    int keptRows_;
 };
+
+// The modes that get rows of their own beside the residue, in its block: as
+// many as nearly every decomposition of n samples has.
+int KeptRows(int n)
+{
+    return static_cast<int>(std::min<std::size_t>(emd::TypicalModeCount(Length(n)), kModesCapacity));
+}
 
 } // namespace
 
@@ -96,8 +111,12 @@ HHT::HHT(int n, double* x, double* y, int minExtrema, double threshold)
       MaxSiftIter(kSiftPassLimit), KnotsQty(0), KnotIdx(nullptr), CurSpline(nullptr)
 {
     try {
-        Residue = NewArray<double>(N);
-        Work = std::make_unique<emd::detail::Sifter>(Length(N));
+        // The residue and the rows of the modes likely to come are rows of
+        // the sifting workspace's one block: freed as one, it is a size the C
+        // library's allocator keeps for the next object rather than handing
+        // it back to the system. Rows never written cost no memory.
+        Work = std::make_unique<emd::detail::Sifter>(Length(N), 1 + static_cast<std::size_t>(KeptRows(N)));
+        Residue = Work->CallerRows();
         H = Work->H();
         Upper = Work->Upper();
         Lower = Work->Lower();
@@ -116,14 +135,14 @@ HHT::~HHT()
 
 void HHT::Release()
 {
-    Free(Residue);
+    Residue = nullptr; // a row of the workspace, as are the first modes
     H = nullptr;
     Upper = nullptr;
     Lower = nullptr;
     Work.reset();
     Free(KnotIdx);
     if (Modes != nullptr) {
-        for (int k = 0; k < ModesQty; ++k)
+        for (int k = KeptRows(N); k < ModesQty; ++k)
             Free(Modes[k]);
     }
     Free(Modes);
@@ -141,7 +160,7 @@ void HHT::Decompose()
         for (int i = 0; i < N; ++i)
             Residue[i] = Residue[i] - mode[i];
     }
-    ModeTable table(*this, *Work);
+    ModeTable table(*this, *Work, KeptRows(N));
     Work->Decompose(X, Length(N), Residue, Rules(*this), table, Length(ModesQty));
 }
 
@@ -152,7 +171,7 @@ void HHT::Decompose()
 void HHT::SiftMode()
 {
     const emd::ModeFacts facts = Work->SiftMode(X, Length(N), Residue, Rules(*this));
-    ModeTable(*this, *Work).TakeMode(Work->H(), Length(N), facts);
+    ModeTable(*this, *Work, KeptRows(N)).TakeMode(Work->H(), Length(N), facts);
 }
 
 int HHT::CountExtrema(const double* v)

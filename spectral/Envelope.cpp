@@ -41,8 +41,10 @@ MagnitudeEnvelope::MagnitudeEnvelope(std::size_t n) : n_(n)
 
 void MagnitudeEnvelope::FindPeaks(const double* v)
 {
-    t_.clear();
-    y_.clear();
+    // Entry 0 is the room for the knot at the first sample, which Fit sets
+    // once the crests are known.
+    t_.assign(1, 0.0);
+    y_.assign(1, 0.0);
     const auto m = [v](std::size_t i) { return std::fabs(v[i]); };
     std::size_t i = 1;
     while (i + 1 < n_) {
@@ -78,17 +80,16 @@ void MagnitudeEnvelope::FindPeaks(const double* v)
 void MagnitudeEnvelope::Fit(const double* v, double* envelope)
 {
     FindPeaks(v);
-    if (t_.empty()) {
+    if (t_.size() == 1) {
         double largest = 0.0;
         for (std::size_t i = 0; i < n_; ++i)
             largest = std::max(largest, std::fabs(v[i]));
         std::fill(envelope, envelope + n_, largest);
         return;
     }
-    const double first = std::max(std::fabs(v[0]), y_.front());
+    const double first = std::max(std::fabs(v[0]), y_[1]);
     const double last = std::max(std::fabs(v[n_ - 1]), y_.back());
-    t_.insert(t_.begin(), 0.0);
-    y_.insert(y_.begin(), first);
+    y_[0] = first;
     t_.push_back(static_cast<double>(n_ - 1));
     y_.push_back(last);
     SolveSecondDerivatives();
@@ -120,18 +121,31 @@ void MagnitudeEnvelope::SolveSecondDerivatives()
 
 // Each sample from the cubic of its interval, written about the interval's
 // left knot so that equal knot values with no curvature give that value
-// exactly.
+// exactly. What does not depend on the sample is worked out once, when the
+// walk enters the interval (the same operations on the same values as for
+// every sample, so the same bits), the slope's division among it.
 void MagnitudeEnvelope::Evaluate(double* envelope) const
 {
+    const std::size_t intervals = t_.size() - 1;
     std::size_t k = 0;
+    double next = t_[1];
+    const auto coefficients = [this](std::size_t j) {
+        const double h = t_[j + 1] - t_[j];
+        return Cubic{t_[j], y_[j], (y_[j + 1] - y_[j]) / h - h * (2.0 * s_[j] + s_[j + 1]) / 6.0,
+                     s_[j] / 2.0, s_[j + 1] - s_[j], 6.0 * h};
+    };
+    Cubic cubic = coefficients(0);
     for (std::size_t i = 0; i < n_; ++i) {
         const double position = static_cast<double>(i);
-        while (k + 2 < t_.size() && position > t_[k + 1])
-            ++k;
-        const double h = t_[k + 1] - t_[k];
-        const double slope = (y_[k + 1] - y_[k]) / h - h * (2.0 * s_[k] + s_[k + 1]) / 6.0;
-        const double u = position - t_[k];
-        envelope[i] = y_[k] + u * (slope + u * (s_[k] / 2.0 + u * (s_[k + 1] - s_[k]) / (6.0 * h)));
+        if (k + 1 < intervals && position > next) {
+            while (k + 1 < intervals && position > t_[k + 1])
+                ++k;
+            next = t_[k + 1];
+            cubic = coefficients(k);
+        }
+        const double u = position - cubic.left;
+        envelope[i] = cubic.value +
+                      u * (cubic.slope + u * (cubic.halfCurvature + u * cubic.curvatureStep / cubic.sixWidths));
     }
 }
 

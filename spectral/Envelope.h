@@ -25,6 +25,18 @@ public:
     void Fit(const double* v, double* envelope);
 
 private:
+    // One interval's cubic about its left knot: value + u (slope + u
+    // (halfCurvature + u curvatureStep / sixWidths)), u the position less
+    // left.
+    struct Cubic {
+        double left;
+        double value;
+        double slope;
+        double halfCurvature;
+        double curvatureStep;
+        double sixWidths;
+    };
+
     void FindPeaks(const double* v);
     void SolveSecondDerivatives();
     void Evaluate(double* envelope) const;
@@ -32,7 +44,7 @@ private:
     std::size_t n_;
     // The knots: positions t (strictly increasing, t[0] = 0, t[m-1] = n-1),
     // values y and the spline's second derivatives there, s; c is the
-    // elimination's scratch.
+    // elimination's scratch. The crests FindPeaks finds are knots 1 on.
     std::vector<double> t_, y_, s_, c_;
 };
 

@@ -1,12 +1,14 @@
-// Each method as the steps it takes: a quadrature, then phase and frequency.
+// Each method as the steps it takes: a quadrature, then amplitude, phase and
+// frequency in one walk.
 #include "spectral/ModeAttributes.h"
 
-#include "spectral/PhaseAndFrequency.h"
+#include "engine/core/PhaseAndFrequency.h"
+#include "engine/core/PolarWalk.h"
+#include "spectral/DirectQuadrature.h"
 
 namespace emd::detail {
 
-ModeAttributes::ModeAttributes(FrequencyMethod method, std::size_t n, double step)
-    : method_(method), n_(n), step_(step)
+ModeAttributes::ModeAttributes(FrequencyMethod method, std::size_t n) : method_(method), n_(n)
 {
     if (method != FrequencyMethod::DirectQuadrature)
         hilbert_.emplace(n);
@@ -14,33 +16,35 @@ ModeAttributes::ModeAttributes(FrequencyMethod method, std::size_t n, double ste
         split_.emplace(n);
         carrier_.resize(n);
     }
-    if (method == FrequencyMethod::DirectQuadrature)
-        quadrature_.resize(n);
 }
 
-void ModeAttributes::Compute(const double* mode, double* amplitude, double* phase,
+void ModeAttributes::Compute(const double* mode, double step, double* amplitude, double* phase,
                              double* frequency)
 {
     switch (method_) {
     case FrequencyMethod::Hilbert: {
-        const Span<const double> h = hilbert_->Transform({mode, n_});
-        Modulus(mode, h.data(), n_, amplitude);
-        UnwrappedPhase(mode, h.data(), n_, phase);
+        const double* h = hilbert_->Transform(mode, phase);
+        if (!PolarWalk(mode, h, n_, step, {amplitude, phase, frequency})) {
+            // A row of extreme values takes the scaled modulus, from H made
+            // again where the walk has written the phase over it.
+            if (h == phase)
+                h = hilbert_->Transform(mode, nullptr);
+            Modulus(mode, h, n_, amplitude);
+        }
         break;
     }
     case FrequencyMethod::NormalizedHilbert: {
         split_->Split(mode, amplitude, carrier_.data());
-        const Span<const double> h = hilbert_->Transform(carrier_);
-        UnwrappedPhase(carrier_.data(), h.data(), n_, phase);
+        const double* h = hilbert_->Transform(carrier_.data(), phase);
+        PolarWalk(carrier_.data(), h, n_, step, {nullptr, phase, frequency});
         break;
     }
     case FrequencyMethod::DirectQuadrature:
         split_->Split(mode, amplitude, carrier_.data());
-        DirectQuadrature(carrier_.data(), n_, quadrature_.data());
-        UnwrappedPhase(carrier_.data(), quadrature_.data(), n_, phase);
+        DirectQuadrature(carrier_.data(), n_, phase);
+        PolarWalk(carrier_.data(), phase, n_, step, {nullptr, phase, frequency});
         break;
     }
-    FrequencyFromPhase(phase, n_, step_, frequency);
 }
 
 } // namespace emd::detail

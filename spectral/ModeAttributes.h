@@ -13,25 +13,27 @@
 
 namespace emd::detail {
 
-// One thread's workspace for the attributes of modes of n samples at
-// abscissa step `step` by one method (see emd/Hilbert.h).
+// One thread's workspace for the attributes of modes of n samples by one
+// method (see emd/Hilbert.h).
 class ModeAttributes {
 public:
-    ModeAttributes(FrequencyMethod method, std::size_t n, double step);
+    ModeAttributes(FrequencyMethod method, std::size_t n);
 
-    // Writes n values to each of amplitude, phase and frequency. mode is read
-    // only.
-    void Compute(const double* mode, double* amplitude, double* phase, double* frequency);
+    FrequencyMethod Method() const { return method_; }
+    std::size_t Length() const { return n_; }
+
+    // Writes n values to each of amplitude, phase and frequency, three rows
+    // apart from each other and from mode, at abscissa step `step`. mode is
+    // read only. The phase row holds the quadrature on the way.
+    void Compute(const double* mode, double step, double* amplitude, double* phase, double* frequency);
 
 private:
     FrequencyMethod method_;
     std::size_t n_;
-    double step_;
     // What the method needs, and nothing more.
     std::optional<HilbertTransformer> hilbert_; // Hilbert and normalised Hilbert
     std::optional<AmFmSplit> split_;            // normalised Hilbert and quadrature
     std::vector<double> carrier_;               // normalised Hilbert and quadrature
-    std::vector<double> quadrature_;            // quadrature
 };
 
 } // namespace emd::detail

@@ -135,17 +135,21 @@ SpectrumResult Spectrum(const InstantaneousResult& attributes, const Plan& plan,
     result.timeBins = plan.times->Count();
     result.frequencyEdges = axis.Edges();
     result.timeEdges = plan.times->Edges();
+    result.marginal.assign(result.frequencyBins, 0.0);
+    detail::MarginalSum marginal(result.marginal);
     detail::Tally tally;
     if (options.sparse) {
         // No more cells than samples, nor than the table has.
         const std::size_t most = std::min(plan.rows.size() * attributes.samples,
                                           result.frequencyBins * result.timeBins);
         detail::CellList sink(result.cells, most);
-        tally = Accumulate(attributes, plan, axis, options.power, sink);
+        detail::WithMarginal both(sink, marginal);
+        tally = Accumulate(attributes, plan, axis, options.power, both);
     } else {
         result.values.assign(result.frequencyBins * result.timeBins, 0.0);
         detail::DenseTable sink(result.values, result.timeBins);
-        tally = Accumulate(attributes, plan, axis, options.power, sink);
+        detail::WithMarginal both(sink, marginal);
+        tally = Accumulate(attributes, plan, axis, options.power, both);
     }
     result.kept = tally.kept;
     result.leftOut = tally.leftOut;

@@ -48,4 +48,13 @@ void MarginalSum::TakeColumn(std::size_t, const std::vector<std::size_t>& freque
         values_[frequencyBins[c]] += values[c];
 }
 
+WithMarginal::WithMarginal(ColumnSink& form, MarginalSum& marginal) : form_(form), marginal_(marginal) {}
+
+void WithMarginal::TakeColumn(std::size_t timeBin, const std::vector<std::size_t>& frequencyBins,
+                              const std::vector<double>& values)
+{
+    form_.TakeColumn(timeBin, frequencyBins, values);
+    marginal_.TakeColumn(timeBin, frequencyBins, values);
+}
+
 } // namespace emd::detail

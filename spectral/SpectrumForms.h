@@ -51,4 +51,17 @@ private:
     std::vector<double>& values_;
 };
 
+// Hands each column to a form of the spectrum and to the marginal sum, so
+// that one pass over the samples fills both.
+class WithMarginal final : public ColumnSink {
+public:
+    WithMarginal(ColumnSink& form, MarginalSum& marginal);
+    void TakeColumn(std::size_t timeBin, const std::vector<std::size_t>& frequencyBins,
+                    const std::vector<double>& values) override;
+
+private:
+    ColumnSink& form_;
+    MarginalSum& marginal_;
+};
+
 } // namespace emd::detail

@@ -1,9 +1,12 @@
 """Many signals: decompose_many on two threads, a process pool and a Dask
 cluster of two worker processes, each against a Python loop of decompose on
-one thread. A benchmark run by hand, never part of the test suite.
+one thread; and, with the argument `ensembles`, eemd_many on two threads
+against Python loops of eemd. A benchmark run by hand, never part of the
+test suite.
 
     cmake --build build --target emd_workbench_core
     PYTHONPATH=build/python python3 bench/python/bench_many.py
+    PYTHONPATH=build/python python3 bench/python/bench_many.py ensembles
 
 Two batches: 256 signals of 2000 samples (decompose_many, the process pool)
 and 256 signals of 20000 samples (the same and Dask). The ways alternate
@@ -12,7 +15,15 @@ reported are the fastest round of each (the least disturbed) and its speed-up
 over the loop's fastest round. The process pool and the cluster are started
 once, before the rounds, as a user keeps them; the pool's time includes
 sending the signals and the results between processes, the cluster's too.
-Every way's result is checked against the loop's, bit for bit.
+Every way's result is checked against the loop's, bit for bit. Beside each
+time stand the page faults of that round (the process's own, so the pool's
+and the cluster's workers are not counted): load-independent evidence of
+what fresh memory costs, which on a virtual machine is dear.
+
+The ensembles take long: 256 signals of 2000 samples with the default 100
+members, and 256 of 20000 with 10 members. eemd alone runs its members on
+every core, so the loop of eemd is parallel too; the loop of eemd on one
+thread each is beside it.
 
 The whole comparison runs twice, each time in a fresh interpreter: with the
 C library's allocator as it comes, and with it told to keep freed memory (as
@@ -22,6 +33,7 @@ system, so that the next batch faults it in again; a loop's results lie
 between the interpreter's own small objects, which keep it from doing so.
 """
 import os
+import resource
 import subprocess
 import sys
 import time
@@ -46,11 +58,16 @@ def same(a, b):
     return len(a) == len(b) and all(p == q for p, q in zip(a, b))
 
 
+def faults():
+    return resource.getrusage(resource.RUSAGE_SELF).ru_minflt
+
+
 def timed(run):
+    before = faults()
     start = time.perf_counter()
     result = run()
     seconds = time.perf_counter() - start
-    return seconds, result() if callable(result) else result
+    return seconds, faults() - before, result() if callable(result) else result
 
 
 ALLOCATOR_SETTINGS = {
@@ -65,6 +82,20 @@ def main():
         print(f"\n== {name}", flush=True)
         subprocess.run([sys.executable, __file__, "--run"], check=True,
                        env=dict(os.environ, GLIBC_TUNABLES=tunables))
+
+
+def ensembles():
+    print(f"{os.cpu_count()} processors; fastest of {ROUNDS} rounds; the allocator as it comes")
+    for count, n, members in ((256, 2000, 100), (256, 20000, 10)):
+        Y = signals(count, n)
+        ways = {
+            "Python loop of eemd": lambda: [emd_workbench.eemd(y, members=members) for y in Y],
+            "Python loop of eemd, 1 thread each":
+                lambda: [emd_workbench.eemd(y, members=members, threads=1) for y in Y],
+            f"eemd_many, {WORKERS} threads":
+                lambda: list(emd_workbench.eemd_many(Y, members=members, threads=WORKERS)),
+        }
+        report(count, n, ways, f", {members} members")
 
 
 def run():
@@ -93,21 +124,23 @@ def run():
                 cluster.close()
 
 
-def report(count, n, ways):
-    best = {name: float("inf") for name in ways}
+def report(count, n, ways, what=""):
+    best = {name: (float("inf"), 0) for name in ways}
     expected = None
     for _ in range(ROUNDS):
         for name, run in ways.items():
-            seconds, result = timed(run)
-            best[name] = min(best[name], seconds)
+            seconds, faulted, result = timed(run)
+            if seconds < best[name][0]:
+                best[name] = (seconds, faulted)
             if expected is None:
                 expected = result
             elif not same_modes(result, expected):
                 sys.exit(f"{name} gave other modes than the loop")
-    loop = best["Python loop of decompose"]
-    print(f"\n{count} signals of {n} samples")
-    for name, seconds in best.items():
-        print(f"  {name:45s} {seconds * 1e3:9.1f} ms  {loop / seconds:5.2f}x", flush=True)
+    loop = next(iter(best.values()))[0]
+    print(f"\n{count} signals of {n} samples{what}")
+    for name, (seconds, faulted) in best.items():
+        print(f"  {name:45s} {seconds * 1e3:9.1f} ms  {loop / seconds:5.2f}x"
+              f"  {faulted:8d} page faults", flush=True)
 
 
 def same_modes(result, expected):
@@ -147,4 +180,9 @@ def dask_way(client, Y, gather):
 
 
 if __name__ == "__main__":
-    run() if sys.argv[1:] == ["--run"] else main()
+    if sys.argv[1:] == ["--run"]:
+        run()
+    elif sys.argv[1:] == ["ensembles"]:
+        ensembles()
+    else:
+        main()

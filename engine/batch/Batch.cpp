@@ -97,14 +97,22 @@ std::vector<std::unique_ptr<Sifter>> Workspaces(std::size_t threads, std::size_t
     return sifters;
 }
 
-// Hands each mode to its row of a padded array.
+// Hands each mode to its row of a padded array, and its facts beside it,
+// while there are rows; counts them all.
 class PaddedRows final : public ModeSink {
 public:
-    explicit PaddedRows(double* rows) : rows_(rows) {}
-
-    void TakeMode(const double* mode, std::size_t n, const ModeFacts&) override
+    PaddedRows(double* rows, ModeFacts* facts, std::size_t capacity)
+        : rows_(rows), facts_(facts), capacity_(capacity)
     {
-        std::copy(mode, mode + n, rows_ + taken_ * n);
+    }
+
+    void TakeMode(const double* mode, std::size_t n, const ModeFacts& facts) override
+    {
+        if (taken_ < capacity_) {
+            std::copy(mode, mode + n, rows_ + taken_ * n);
+            if (facts_ != nullptr)
+                facts_[taken_] = facts;
+        }
         ++taken_;
     }
 
@@ -112,6 +120,8 @@ public:
 
 private:
     double* rows_;
+    ModeFacts* facts_;
+    std::size_t capacity_;
     std::size_t taken_ = 0;
 };
 
@@ -210,7 +220,7 @@ void DecomposeManyInto(Span<const Span<const double>> signals, std::optional<Spa
     const std::size_t count = signals.size();
     const std::size_t n = count > 0 ? signals[0].size() : 0;
     const std::size_t modeLimit = options.modes ? *options.modes : options.maxModes;
-    if (modeLimit > out.rows)
+    if (modeLimit > out.rows && !out.moreModesThanRows)
         throw std::invalid_argument("rows must be at least the modes a signal may have (" +
                                     std::to_string(modeLimit) + "), got " + std::to_string(out.rows));
     CheckEach(signals, [&](std::size_t i) {
@@ -227,6 +237,11 @@ void DecomposeManyInto(Span<const Span<const double>> signals, std::optional<Spa
         throw std::invalid_argument("the padded arrays must hold " + std::to_string(count) +
                                     " signals of " + std::to_string(out.rows) + " rows of " +
                                     std::to_string(n) + " samples");
+    if ((!out.facts.empty() && out.facts.size() != count * out.rows) ||
+        (!out.residueReversals.empty() && out.residueReversals.size() != count))
+        throw std::invalid_argument("the facts must be given for " + std::to_string(count) +
+                                    " signals of " + std::to_string(out.rows) +
+                                    " rows, and the residue reversals for each signal, or not at all");
     const std::size_t threads = ThreadCount(batch, count);
 
     std::vector<double> indices;
@@ -237,10 +252,16 @@ void DecomposeManyInto(Span<const Span<const double>> signals, std::optional<Spa
         [&](std::size_t i, int worker) {
             double* residue = out.residues.data() + i * n;
             std::copy(signals[i].begin(), signals[i].end(), residue);
-            PaddedRows rows(out.modes.data() + i * out.rows * n);
-            sifters[static_cast<std::size_t>(worker)]->Decompose(abscissae.data(), n, residue,
-                                                                 options, rows);
+            double* modes = out.modes.data() + i * out.rows * n;
+            PaddedRows rows(modes, out.facts.empty() ? nullptr : out.facts.data() + i * out.rows,
+                            out.rows);
+            const SiftSummary summary = sifters[static_cast<std::size_t>(worker)]->Decompose(
+                abscissae.data(), n, residue, options, rows);
             out.counts[i] = rows.Taken();
+            if (!out.residueReversals.empty())
+                out.residueReversals[i] = summary.residueReversals;
+            if (out.zeroUnusedRows && rows.Taken() < out.rows)
+                std::fill(modes + rows.Taken() * n, modes + out.rows * n, 0.0);
         },
         progress);
 }

@@ -14,18 +14,6 @@ namespace detail {
 
 namespace {
 
-// A decomposition roughly halves the frequency from one mode to the next, so
-// a signal of n samples has about log2(n) modes. Room for them is reserved up
-// front, which costs no memory until a row is written, so that the rows are
-// not moved as they come.
-std::size_t ExpectedModes(std::size_t n)
-{
-    std::size_t modes = 2;
-    for (std::size_t rest = n; rest > 1; rest /= 2)
-        ++modes;
-    return modes;
-}
-
 class ResultRows final : public ModeSink {
 public:
     explicit ResultRows(Decomposition& result) : result_(result) {}
@@ -64,7 +52,10 @@ Decomposition ResultFor(Span<const double> y)
     const std::size_t n = y.size();
     Decomposition result;
     result.samples = n;
-    result.modes.reserve(ExpectedModes(n) * n);
+    // Room for the modes a signal is likely to have is reserved up front,
+    // which costs no memory until a row is written, so that the rows are not
+    // moved as they come.
+    result.modes.reserve(TypicalModeCount(n) * n);
     result.residue.assign(y.begin(), y.end());
     return result;
 }
@@ -98,6 +89,14 @@ Decomposition Decompose(Span<const double> y, std::optional<Span<const double>> 
     detail::Sifter sifter(y.size());
     detail::ProgressMonitor monitor(progress, options.modes ? *options.modes : options.maxModes);
     return detail::DecomposeWith(sifter, y, abscissae, options, progress ? &monitor : nullptr);
+}
+
+std::size_t TypicalModeCount(std::size_t samples)
+{
+    std::size_t modes = 2;
+    for (std::size_t rest = samples; rest > 1; rest /= 2)
+        ++modes;
+    return modes;
 }
 
 void CheckFinite(Span<const double> values, const char* name)

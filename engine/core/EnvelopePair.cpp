@@ -425,7 +425,7 @@ struct Cubics {
 // Whether each sample is an interior knot (or the last sample before one),
 // from a local pointer (see Cubics).
 struct KnotBits {
-    explicit KnotBits(const KnotList& list) : words(list.interior.get()) {}
+    explicit KnotBits(const KnotList& list) : words(list.interior) {}
 
     // Samples 64*word + 1 to 64*word + 64 of n, one bit each from bit 0 on:
     // the samples that the dense walk takes in pairs (odd, even) from 64*word + 1.
@@ -445,17 +445,31 @@ struct KnotBits {
 
 } // namespace
 
-SplineFit::SplineFit(int maxKnots) : capacity(static_cast<std::size_t>(std::max(maxKnots, 3)))
+namespace {
+
+std::size_t FitKnots(int maxKnots)
 {
-    values.reset(new double[5 * capacity]);
-    cpdp = values.get();
-    c = cpdp + 2 * capacity;
-    b = c + capacity;
-    d = b + capacity;
+    return static_cast<std::size_t>(std::max(maxKnots, 3));
+}
+
+} // namespace
+
+SplineFit::SplineFit(int maxKnots, WorkspaceBlock& block) : capacity(FitKnots(maxKnots))
+{
+    const std::size_t knots = capacity;
+    cpdp = block.Take<double>(5 * knots);
+    c = cpdp + 2 * knots;
+    b = c + knots;
+    d = b + knots;
+}
+
+std::size_t SplineFit::Bytes(int maxKnots)
+{
+    return WorkspaceBlock::Bytes<double>(5 * FitKnots(maxKnots));
 }
 
 // Only a fit whose coefficients overflow needs this room: it is taken the
-// first time one does.
+// first time one does, outside the block, which is sized for the common case.
 double* SplineFit::RefitValues()
 {
     if (!refit)

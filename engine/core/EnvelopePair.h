@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/KnotScan.h"
+#include "engine/core/WorkspaceBlock.h"
 
 #include <emd/Options.h>
 
@@ -20,10 +21,12 @@ namespace emd::detail {
 //   yk[k+1] + b[k]*t + c[k]*t^2/2 + d[k]*t^3/6,  t = x - xk[k+1],
 // the knot abscissae xk and values yk being those of the knot list.
 struct SplineFit {
-    // Room for up to maxKnots knots, allocated once: a decomposition fits two
-    // splines per pass, and fresh memory for each would cost more in page
-    // faults than the fit itself.
-    explicit SplineFit(int maxKnots);
+    // Room for up to maxKnots knots, taken once from block (which must have
+    // the room Bytes(maxKnots) says): a decomposition fits two splines per
+    // pass, and fresh memory for each would cost more in page faults than the
+    // fit itself.
+    SplineFit(int maxKnots, WorkspaceBlock& block);
+    static std::size_t Bytes(int maxKnots);
 
     int m = 0;                     // knots
     const double* xk = nullptr;    // the knot list's abscissae: SPLINE's Hk are their differences
@@ -48,7 +51,6 @@ struct SplineFit {
 
 private:
     std::size_t capacity;
-    std::unique_ptr<double[]> values;
     std::unique_ptr<double[]> refit;
 };
 

@@ -68,7 +68,7 @@ void AddSample(KnotList& list, Samples s, int sample)
 
 void Reset(KnotList& list, Samples s, int n)
 {
-    std::fill(list.interior.get(), list.interior.get() + Words(n), 0);
+    std::fill(list.interior, list.interior + Words(n), 0);
     list.first = KnotList::kFront;
     list.count = 0;
     list.framed = true;
@@ -95,10 +95,10 @@ void AppendBits(KnotList& list, Samples s, int base, std::uint64_t bits)
     list.interior[static_cast<std::size_t>(base) / kBlock] |= bits;
     if (bits == 0)
         return;
-    int* index = list.index.get();
-    double* xk = list.xk.get();
-    double* yk = list.yk.get();
-    double* slope = list.slope.get();
+    int* index = list.index;
+    double* xk = list.xk;
+    double* yk = list.yk;
+    double* slope = list.slope;
     int k = list.first + list.count;
     double xLast = xk[k - 1];
     double yLast = yk[k - 1];
@@ -288,11 +288,26 @@ void Scan(const Rule& rule, const double* x, const double* v, int n, KnotList& m
 
 } // namespace
 
-KnotList::KnotList(int n)
-    : index(new int[KnotCapacity(n) + kFront + kBack]), xk(new double[KnotCapacity(n) + kFront + kBack]),
-      yk(new double[KnotCapacity(n) + kFront + kBack]),
-      slope(new double[KnotCapacity(n) + kFront + kBack]), interior(new std::uint64_t[Words(n)])
+namespace {
+
+std::size_t Entries(int n)
 {
+    return KnotCapacity(n) + KnotList::kFront + KnotList::kBack;
+}
+
+} // namespace
+
+KnotList::KnotList(int n, WorkspaceBlock& block)
+    : index(block.Take<int>(Entries(n))), xk(block.Take<double>(Entries(n))),
+      yk(block.Take<double>(Entries(n))), slope(block.Take<double>(Entries(n))),
+      interior(block.Take<std::uint64_t>(Words(n)))
+{
+}
+
+std::size_t KnotList::Bytes(int n)
+{
+    return WorkspaceBlock::Bytes<int>(Entries(n)) + 3 * WorkspaceBlock::Bytes<double>(Entries(n)) +
+           WorkspaceBlock::Bytes<std::uint64_t>(Words(n));
 }
 
 void ScanKnots(const double* x, const double* v, int n, Plateaus plateaus, double flatLimit,

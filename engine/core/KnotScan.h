@@ -5,11 +5,12 @@
 // in step with the others (tests/engine/SiftKernelTest compares them).
 #pragma once
 
+#include "engine/core/WorkspaceBlock.h"
+
 #include <emd/Options.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace emd::detail {
 
@@ -26,27 +27,29 @@ struct KnotList {
     static constexpr int kFront = 2;
     static constexpr int kBack = 3;
 
-    // Room for the knots of any component of up to n samples.
-    explicit KnotList(int n);
+    // Room for the knots of any component of up to n samples, taken from
+    // block, which must have the room Bytes(n) says.
+    KnotList(int n, WorkspaceBlock& block);
+    static std::size_t Bytes(int n);
 
     // Knot k: sample index[k] is the last sample at or before it (a knot
     // that the end rules put beyond the samples has none: -1 or n); its
     // abscissa xk[k] and value yk[k]; slope[k] = (yk[k+1] - yk[k]) /
     // (xk[k+1] - xk[k]) for k + 1 < count. Each pointer is to knot 0.
-    int* Index() const { return index.get() + first; }
-    double* Xk() const { return xk.get() + first; }
-    double* Yk() const { return yk.get() + first; }
-    double* Slope() const { return slope.get() + first; }
+    int* Index() const { return index + first; }
+    double* Xk() const { return xk + first; }
+    double* Yk() const { return yk + first; }
+    double* Slope() const { return slope + first; }
 
     // The interior knots (the extrema of the component itself) are knots
     // FirstInterior() to FirstInterior() + interiorCount - 1.
     int FirstInterior() const { return kFront + 1 - first; }
 
-    std::unique_ptr<int[]> index;
-    std::unique_ptr<double[]> xk;
-    std::unique_ptr<double[]> yk;
-    std::unique_ptr<double[]> slope;
-    std::unique_ptr<std::uint64_t[]> interior; // bit i % 64 of word i / 64: interior knot at i
+    int* index;
+    double* xk;
+    double* yk;
+    double* slope;
+    std::uint64_t* interior; // bit i % 64 of word i / 64: interior knot at i
     int first = kFront;
     int count = 0;
     int interiorCount = 0;

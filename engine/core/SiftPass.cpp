@@ -4,12 +4,34 @@
 #include "engine/core/EnvelopeEnds.h"
 #include "engine/core/SiftRules.h"
 
+#include <algorithm>
+
 namespace emd::detail {
 
-SiftWorkspace::SiftWorkspace(int n)
-    : samples(n), maxima(n), minima(n),
-      upper(static_cast<int>(KnotCapacity(n)) + KnotList::kFront + KnotList::kBack),
-      lower(static_cast<int>(KnotCapacity(n)) + KnotList::kFront + KnotList::kBack)
+namespace {
+
+int FitKnots(int n)
+{
+    return static_cast<int>(KnotCapacity(n)) + KnotList::kFront + KnotList::kBack;
+}
+
+std::size_t RowValues(int n, int rows)
+{
+    return static_cast<std::size_t>(std::max(n, 0)) * static_cast<std::size_t>(rows);
+}
+
+std::size_t WorkspaceBytes(int n, int rows)
+{
+    return 2 * KnotList::Bytes(n) + 2 * SplineFit::Bytes(FitKnots(n)) +
+           WorkspaceBlock::Bytes<double>(RowValues(n, rows));
+}
+
+} // namespace
+
+SiftWorkspace::SiftWorkspace(int n, int rowCount)
+    : samples(n), block(WorkspaceBytes(n, rowCount)), maxima(n, block), minima(n, block),
+      upper(FitKnots(n), block), lower(FitKnots(n), block),
+      rows(block.Take<double>(RowValues(n, rowCount)))
 {
 }
 

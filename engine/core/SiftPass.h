@@ -13,15 +13,18 @@
 namespace emd::detail {
 
 // Knot lists and spline coefficients for components of up to `samples`
-// samples, reused by every pass.
+// samples, reused by every pass, and `rows` rows of that many samples for
+// the caller (the Sifter's component and envelopes), all in one block.
 struct SiftWorkspace {
-    explicit SiftWorkspace(int n);
+    explicit SiftWorkspace(int n, int rows = 0);
 
     int samples;
+    WorkspaceBlock block; // before the parts carved from it
     KnotList maxima;
     KnotList minima;
     SplineFit upper;
     SplineFit lower;
+    double* rows; // row r at rows + r * samples
 };
 
 // How each pass of a decomposition finds its knots, draws its envelopes and

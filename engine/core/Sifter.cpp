@@ -128,9 +128,9 @@ std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus)
     return plateaus == Plateaus::Centre ? CountCentreExtrema(v, n) : CountReversals(v, n);
 }
 
-Sifter::Sifter(std::size_t samples)
-    : capacity_(samples), samples_(new double[3 * samples]), h_(samples_.get()), upper_(h_ + samples),
-      lower_(upper_ + samples), kernels_(SampleCount(samples))
+Sifter::Sifter(std::size_t samples, std::size_t callerRows)
+    : capacity_(samples), kernels_(SampleCount(samples), 3 + static_cast<int>(callerRows)),
+      h_(kernels_.rows), upper_(h_ + samples), lower_(upper_ + samples)
 {
 }
 

@@ -9,7 +9,6 @@
 #include <emd/Options.h>
 
 #include <cstddef>
-#include <memory>
 
 namespace emd::detail {
 
@@ -53,8 +52,9 @@ std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus);
 class Sifter {
 public:
     // Throws std::invalid_argument above 2^31 - 1 samples, the most the knot
-    // lists index.
-    explicit Sifter(std::size_t samples);
+    // lists index. `callerRows` rows of `samples` values each are made in the
+    // same block, for the caller (see CallerRows).
+    explicit Sifter(std::size_t samples, std::size_t callerRows = 0);
     Sifter(const Sifter&) = delete;
     Sifter& operator=(const Sifter&) = delete;
 
@@ -82,6 +82,13 @@ public:
     ModeFacts SiftMode(const double* x, std::size_t n, const double* component,
                        const SiftOptions& options);
 
+    // The caller's rows, one after the other: memory of the workspace's own
+    // block, so that an object that keeps rows of its own beside a sifter
+    // (HHT's residue and modes) frees one block, which the C library's
+    // allocator keeps for the next, and not two, whose sum it may hand back
+    // to the system.
+    double* CallerRows() const { return kernels_.rows + 3 * capacity_; }
+
     double* H() const { return h_; }
     double* Upper() const { return upper_; }
     double* Lower() const { return lower_; }
@@ -94,11 +101,10 @@ private:
                    std::size_t modesDone);
 
     std::size_t capacity_;
-    std::unique_ptr<double[]> samples_; // h, upper and lower, one after the other
+    SiftWorkspace kernels_; // with three rows: h, upper and lower
     double* h_;
     double* upper_;
     double* lower_;
-    SiftWorkspace kernels_;
 };
 
 } // namespace emd::detail

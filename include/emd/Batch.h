@@ -59,16 +59,26 @@ struct PaddedModes {
     Span<double> residues;          // signals * n
     Span<std::size_t> counts;       // signals
     std::size_t rows = 0;
+    // Each written mode's facts, signals * rows as modes, and each signal's
+    // residue reversals; left out where empty.
+    Span<ModeFacts> facts = {};
+    Span<std::size_t> residueReversals = {};
+    // Whether the rows past a signal's modes are set to zeros (else they are
+    // not written).
+    bool zeroUnusedRows = false;
+    // Whether a signal may have more modes than rows (else the options must
+    // not allow it): its count is then all its modes, of which the first
+    // `rows` are written, and its residue is the signal less all of them.
+    bool moreModesThanRows = false;
 };
 
 // Decomposes signals of one length as DecomposeMany does, bit for bit, but
 // straight into the caller's memory, each mode written once: for arrays of
-// modes (signals x rows x samples) without a copy per result. A signal may
-// have at most `rows` modes, so options.modes (if given) or else
-// options.maxModes must be at most out.rows. Rows past a signal's count are
-// not written (zero them first for zero padding). Checks, progress and
-// cancelling as DecomposeMany; on an exception the memory may hold part of
-// the results.
+// modes (signals x rows x samples) without a copy per result. Unless
+// out.moreModesThanRows, a signal may have at most `rows` modes, so
+// options.modes (if given) or else options.maxModes must be at most
+// out.rows (TypicalModeCount(n) rows hold nearly every signal's modes). Checks, progress and cancelling as DecomposeMany; on an
+// exception the memory may hold part of the results.
 void DecomposeManyInto(Span<const Span<const double>> signals, std::optional<Span<const double>> x,
                        const SiftOptions& options, const PaddedModes& out,
                        const BatchOptions& batch = {}, const Progress& progress = {});

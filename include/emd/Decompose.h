@@ -34,6 +34,11 @@ namespace emd {
 Decomposition Decompose(Span<const double> y, std::optional<Span<const double>> x = std::nullopt,
                         const SiftOptions& options = {}, const Progress& progress = {});
 
+// The modes nearly every decomposition of n samples fits in, for callers
+// that lay out room for them ahead (a decomposition about halves the
+// frequency from one mode to the next): floor(log2 n) + 2.
+std::size_t TypicalModeCount(std::size_t samples);
+
 // Throws std::invalid_argument unless every value is finite, naming the
 // argument and the first value that is not: "y must be finite, but y[3] is
 // nan". The ensembles check y so; Decompose leaves it to its caller.

@@ -37,7 +37,7 @@ public:
     double* Y;         // borrowed, N values to decompose
     int ModesQty;      // modes extracted so far
     double* Residue;   // the signal less every mode extracted so far
-    double** Modes;    // MaxModes entries; [k] owns N doubles for k < ModesQty, else null
+    double** Modes;    // MaxModes entries; [k] holds N doubles of the object's for k < ModesQty, else null
     double* H;         // the component being sifted
     double* Upper;     // copy of H, then its upper envelope
     double* Lower;     // copy of H, then its lower envelope

@@ -7,10 +7,15 @@
 #include <emd/Span.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace emd {
+
+namespace detail {
+struct InstantaneousSlots;
+} // namespace detail
 
 // How a mode v (N samples at a uniform step h) becomes an amplitude a and an
 // unwrapped phase phi, so that v = a cos(phi) where the mode is a clean
@@ -111,24 +116,83 @@ private:
 // length, not finite, not strictly increasing or not uniform (see
 // kUniformStepTolerance).
 //
-// Besides the result (24 bytes per sample and mode), each thread works in
-// about 24 bytes per sample for Hilbert, 56 for NormalizedHilbert and 40 for
-// DirectQuadrature.
-// Results are the same bits for any thread count and from any thread, on one
-// machine. On another machine FFTW may run other SIMD code and the C library
-// another atan2, so the Hilbert transform may differ in its last bits: the
-// tests bound the transform at 1e-12 of the largest value against a direct
-// O(N^2) DFT. FFTW plans are made with FFTW_ESTIMATE, under a lock, and kept
-// for the four lengths used last; a process that gives FFTW wisdom from a
-// more patient planner (FFTW_MEASURE) may get another plan, and so other last
-// bits, for the lengths it covers. Any N is O(N log N), primes included (FFTW),
-// though a length with a large prime factor costs several times as much as a
-// length of small factors.
+// Phase: atan2 of the quadrature and the mode, computed by the library
+// itself to within 0.8 units in the last place (at least one of the two
+// doubles around the true angle), the same bits on every machine; see
+// engine/core/Arctangent.h.
+//
+// Besides the result (24 bytes per sample and mode), each thread works in 8
+// bytes per sample for Hilbert (the half spectrum; the phase row holds the
+// quadrature on the way), 8 more where a mode's row or its phase row does not
+// start on a 16-byte boundary, about 40 for NormalizedHilbert and 32 for
+// DirectQuadrature, and FFTW's plans in buffers of their own (10 MB at a
+// million samples: 10 modes of a million samples took 18 MB above the
+// modes and the result on one thread, 26 MB on two).
+// Results are the same bits for any thread count, from any thread, with or
+// without a workspace. On another machine FFTW may run other SIMD code, so
+// the Hilbert transform may differ in its last bits: the tests bound the
+// transform at 1e-12 of the largest value against a direct O(N^2) DFT. FFTW
+// plans are made with FFTW_ESTIMATE, under a lock, and kept for the four
+// lengths used last; a process that gives FFTW wisdom from a more patient
+// planner (FFTW_MEASURE) may get another plan, and so other last bits, for
+// the lengths it covers. Any N is O(N log N), primes included (FFTW), though
+// a length with a large prime factor costs several times as much as a length
+// of small factors.
 InstantaneousResult Instantaneous(Span<const double> modes, std::size_t samples,
                                   std::optional<Span<const double>> x = std::nullopt,
                                   const InstantaneousOptions& options = {});
 InstantaneousResult Instantaneous(const Decomposition& decomposition,
                                   std::optional<Span<const double>> x = std::nullopt,
                                   const InstantaneousOptions& options = {});
+
+// The working memory of the attributes, for a caller that takes those of
+// many records: each thread's arrays (and a hold on the FFTW plans) are made
+// by the first call and used again by the calls after it while the length
+// and the method stay the same; another length or method replaces them.
+// It changes no result. One call at a time: calls that share a workspace
+// must not overlap, while calls with workspaces of their own (or none) may
+// run on any threads at once. Moving it moves its memory.
+class InstantaneousWorkspace {
+public:
+    InstantaneousWorkspace();
+    ~InstantaneousWorkspace();
+    InstantaneousWorkspace(InstantaneousWorkspace&&) noexcept;
+    InstantaneousWorkspace& operator=(InstantaneousWorkspace&&) noexcept;
+
+private:
+    friend struct detail::InstantaneousSlots;
+    std::unique_ptr<detail::InstantaneousSlots> slots_;
+};
+
+// Where InstantaneousInto writes: for modeCount modes of N samples,
+// modeCount * N values in each array, row after row as Decomposition::modes.
+// The three arrays must not overlap each other or the modes.
+struct InstantaneousRows {
+    Span<double> amplitude;
+    Span<double> phase;     // radians, unwrapped
+    Span<double> frequency; // cycles per unit of x
+};
+
+// Instantaneous, written straight into the caller's arrays, each value once
+// (the phase rows hold each mode's quadrature on the way), with the
+// workspace's memory: for results kept in arrays of the caller's own (numpy
+// arrays, memory mapped files, a buffer used again and again), without a
+// copy and without fresh memory for every call. The same values, bit for
+// bit. Where the system allows (Linux), the arrays' pages are first mapped
+// in one call, and their whole 2 MiB pages advised to be huge pages, since
+// arrays of megabytes that are new to the process otherwise cost more to
+// fault in, page by page, than to fill; no value the caller sees changes.
+// Throws as Instantaneous, and std::invalid_argument naming `out` for arrays
+// of another size, before any work; on any other exception the arrays may
+// hold part of the results.
+void InstantaneousInto(Span<const double> modes, std::size_t samples,
+                       std::optional<Span<const double>> x, const InstantaneousRows& out,
+                       InstantaneousWorkspace& workspace, const InstantaneousOptions& options = {});
+
+// Instantaneous with the workspace's memory.
+InstantaneousResult Instantaneous(Span<const double> modes, std::size_t samples,
+                                  std::optional<Span<const double>> x,
+                                  const InstantaneousOptions& options,
+                                  InstantaneousWorkspace& workspace);
 
 } // namespace emd

@@ -88,6 +88,10 @@ struct SpectrumResult {
     // along them); empty when sparse.
     std::vector<double> values;
     SpectrumCells cells; // sparse only
+    // The marginal spectrum of the same samples, one value per frequency
+    // bin, summed in the same pass: MarginalSpectrum with these options gives
+    // the same bits.
+    std::vector<double> marginal;
     std::size_t kept = 0;
     LeftOut leftOut;
 };
@@ -133,7 +137,8 @@ SpectrumResult HilbertHuang(const Decomposition& decomposition,
 
 // The marginal spectrum: the spectrum summed over time, each frequency bin's
 // cells added in time order (`sparse` plays no part). It needs no table of
-// the whole spectrum.
+// the whole spectrum. HilbertHuang gives it too, from the same pass, for
+// callers that want both.
 MarginalResult MarginalSpectrum(const InstantaneousResult& attributes,
                                 std::optional<Span<const double>> x = std::nullopt,
                                 const SpectrumOptions& options = {});

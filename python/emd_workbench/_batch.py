@@ -28,9 +28,18 @@ class Decompositions(list):
     the end, as numpy's do).
     """
 
-    def __init__(self, decompositions, shape):
+    def __init__(self, decompositions, shape, block=None):
         super().__init__(decompositions)
         self.shape = tuple(shape)
+        # (modes, residues, counts) that decompose_many wrote every mode and
+        # residue into once, and that the decompositions' arrays are views
+        # of; not pickled, as padded() can make it again from them.
+        self._block = block
+
+    def __getstate__(self):
+        state = dict(self.__dict__)
+        state["_block"] = None
+        return state
 
     def __getitem__(self, index):
         if isinstance(index, tuple):
@@ -64,13 +73,22 @@ class Decompositions(list):
             ``(modes, residues, counts)``: modes shaped (signals..., K,
             samples), K the most modes any signal has, zero past each
             signal's own count; residues shaped (signals..., samples); counts
-            shaped (signals...). Each mode is copied once, into ``modes``.
+            shaped (signals...). From `decompose_many` these are views of the
+            one block its modes were written into (each decomposition's
+            ``modes`` and ``residue`` are views of it too), so that nothing
+            is copied; otherwise each mode is copied once, into ``modes``.
 
         Raises
         ------
         ValueError
             If the signals differ in length.
         """
+        if getattr(self, "_block", None) is not None:
+            modes, residues, counts = self._block
+            k = int(counts.max(initial=0))
+            n = residues.shape[1]
+            return Padded(modes[:, :k].reshape(self.shape + (k, n)), residues.reshape(self.shape + (n,)),
+                          counts.reshape(self.shape))
         lengths = {d.residue.shape[0] for d in self}
         if len(lengths) > 1:
             raise ValueError("padded needs signals of one length; these have lengths "
@@ -179,9 +197,9 @@ ValueError
 
 def decompose_many(Y, x=None, *, axis=-1, threads=0, progress=None, **options):
     signals, shape = signals_of(Y, axis)
-    return Decompositions(_core._decompose_many(signals, x, signal_names=signal_names(shape),
-                                                threads=threads, progress=progress, **options),
-                          shape)
+    decompositions, block = _core._decompose_many(signals, x, signal_names=signal_names(shape),
+                                                  threads=threads, progress=progress, **options)
+    return Decompositions(decompositions, shape, block)
 
 
 def eemd_many(Y, x=None, *, axis=-1, threads=0, progress=None, **options):

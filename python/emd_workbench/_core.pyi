@@ -157,7 +157,10 @@ def _decompose_many(
     progress: Optional[_Progress] = None,
     check_finite: bool = True,
     **options: Any,
-) -> List[Decomposition]: ...
+) -> Tuple[
+    List[Decomposition],
+    Optional[Tuple[npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.int64]]],
+]: ...
 def _decompose_padded(
     signals: npt.ArrayLike,
     x: Optional[npt.ArrayLike],
@@ -225,7 +228,7 @@ class SparseSpectrum(NamedTuple):
     value: npt.NDArray[np.float64]
     shape: Tuple[int, int]
 
-# Named tuples with two counts besides their fields.
+# Named tuples with counts (and the spectrum's marginal) besides their fields.
 class HilbertHuangSpectrum(
     Tuple[Union[npt.NDArray[np.float64], SparseSpectrum], npt.NDArray[np.float64], npt.NDArray[np.float64]]
 ):
@@ -237,6 +240,7 @@ class HilbertHuangSpectrum(
     def frequency_edges(self) -> npt.NDArray[np.float64]: ...
     kept: int
     left_out: LeftOut
+    marginal: npt.NDArray[np.float64]
 
 class MarginalSpectrum(Tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]):
     @property

@@ -187,9 +187,113 @@ py::list EnsembleManyCall(const char* function, EnsembleMany many, const py::arg
     return list;
 }
 
+// Whether every signal has the same length, n >= 1.
+bool OneLength(const Signals& signals)
+{
+    const auto& spans = signals.spans;
+    return !spans.empty() && spans[0].size() > 0 &&
+           std::all_of(spans.begin(), spans.end(),
+                       [&](const emd::Span<const double>& s) { return s.size() == spans[0].size(); });
+}
+
+// Arrays made by numpy, uninitialised: numpy asks the system to back large
+// ones by huge pages, so that writing them the first time faults far less
+// than in memory that calloc hands out (numpy.zeros).
+py::array_t<double> Uninitialised(std::vector<py::ssize_t> shape)
+{
+    return py::array_t<double>(std::move(shape));
+}
+
+// A view of `count` rows of n values from `first` in `block`, which it keeps
+// alive.
+py::array_t<double> RowsOf(const py::array_t<double>& block, const double* first, std::size_t count,
+                           std::size_t n)
+{
+    const auto rows = static_cast<py::ssize_t>(count);
+    const auto samples = static_cast<py::ssize_t>(n);
+    const auto size = static_cast<py::ssize_t>(sizeof(double));
+    return py::array_t<double>({rows, samples}, {samples * size, size}, first, block);
+}
+
+// The results of a batch of signals of one length, laid out as one block:
+// signals x rows x samples of modes, rows the modes nearly every signal fits
+// in (or the options' limit, if fewer), written straight by the engine; each
+// Decomposition's modes and residue views of it. A signal with more modes
+// than rows (rare) is decomposed again alone, and then the block is not
+// handed on as the padded form.
+struct Block {
+    py::list decompositions;
+    py::object padded; // (modes, residues, counts), or None
+};
+
+Block DecomposeIntoBlock(const BatchCall& b, const emd::SiftOptions& options)
+{
+    const std::size_t count = b.signals.spans.size();
+    const std::size_t n = b.signals.spans[0].size();
+    const std::size_t limit = options.modes ? *options.modes : options.maxModes;
+    const std::size_t rows = std::min(limit, emd::TypicalModeCount(n));
+    const auto signals = static_cast<py::ssize_t>(count);
+    py::array_t<double> modes = Uninitialised({signals, static_cast<py::ssize_t>(rows),
+                                               static_cast<py::ssize_t>(n)});
+    py::array_t<double> residues = Uninitialised({signals, static_cast<py::ssize_t>(n)});
+    std::vector<std::size_t> counts(count), reversals(count);
+    std::vector<emd::ModeFacts> facts(count * rows);
+    emd::PaddedModes out{{modes.mutable_data(), count * rows * n}, {residues.mutable_data(), count * n},
+                         counts, rows};
+    out.facts = facts;
+    out.residueReversals = reversals;
+    out.zeroUnusedRows = true;
+    out.moreModesThanRows = true;
+    RunBatch(b.progress, [&](const emd::Progress& p) {
+        emd::DecomposeManyInto(b.signals.spans, AsSpan(b.x), options, out, b.batch, p);
+    });
+
+    Block block;
+    const py::dict keywords = SiftKeywords(options, SiftingFace::Single);
+    bool allInRows = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (counts[i] > rows) {
+            allInRows = false;
+            emd::Decomposition alone;
+            {
+                py::gil_scoped_release unlocked;
+                alone = emd::Decompose(b.signals.spans[i], AsSpan(b.x), options);
+            }
+            block.decompositions.append(ToPython(std::move(alone), keywords.attr("copy")()));
+            continue;
+        }
+        Decomposition d;
+        d.modes = RowsOf(modes, modes.data() + i * rows * n, counts[i], n);
+        d.residue = py::array_t<double>({static_cast<py::ssize_t>(n)}, residues.data() + i * n, residues);
+        const auto k = static_cast<py::ssize_t>(counts[i]);
+        py::array_t<double> ratios(k);
+        py::array_t<std::int64_t> passes(k), modeReversals(k);
+        for (std::size_t j = 0; j < counts[i]; ++j) {
+            const emd::ModeFacts& f = facts[i * rows + j];
+            ratios.mutable_at(static_cast<py::ssize_t>(j)) = f.ratio;
+            passes.mutable_at(static_cast<py::ssize_t>(j)) = static_cast<std::int64_t>(f.passes);
+            modeReversals.mutable_at(static_cast<py::ssize_t>(j)) = static_cast<std::int64_t>(f.reversals);
+        }
+        d.ratios = ratios;
+        d.passes = passes;
+        d.reversals = modeReversals;
+        d.residueReversals = static_cast<std::int64_t>(reversals[i]);
+        d.options = keywords.attr("copy")();
+        block.decompositions.append(std::move(d));
+    }
+    if (allInRows) {
+        py::array_t<std::int64_t> countArray(signals);
+        std::copy(counts.begin(), counts.end(), countArray.mutable_data());
+        block.padded = py::make_tuple(modes, residues, countArray);
+    } else {
+        block.padded = py::none();
+    }
+    return block;
+}
+
 } // namespace
 
-py::list DecomposeManyCall(const py::args& args, const py::kwargs& kwargs)
+py::tuple DecomposeManyCall(const py::args& args, const py::kwargs& kwargs)
 {
     const char* const function = "decompose_many";
     CallArguments call(function, args, kwargs, {"signals", "x"});
@@ -203,13 +307,18 @@ py::list DecomposeManyCall(const py::args& args, const py::kwargs& kwargs)
     if (finiteOnly)
         CheckEachFinite(b);
 
+    if (OneLength(b.signals)) {
+        // One length, so one options for all: they are read per length.
+        Block block = DecomposeIntoBlock(b, options[0]);
+        return py::make_tuple(block.decompositions, block.padded);
+    }
     std::vector<emd::Decomposition> results = RunBatch(b.progress, [&](const emd::Progress& p) {
         return emd::DecomposeManyPerSignal(b.signals.spans, AsSpan(b.x), options, b.batch, p);
     });
     py::list list;
     for (std::size_t i = 0; i < results.size(); ++i)
         list.append(ToPython(std::move(results[i]), SiftKeywords(options[i], SiftingFace::Single)));
-    return list;
+    return py::make_tuple(list, py::none());
 }
 
 py::tuple DecomposePaddedCall(const py::args& args, const py::kwargs& kwargs)
@@ -229,15 +338,16 @@ py::tuple DecomposePaddedCall(const py::args& args, const py::kwargs& kwargs)
     if (finiteOnly)
         CheckEachFinite(b);
 
-    // Zeroed by the system as the rows are first written.
-    const py::module_ numpy = py::module_::import("numpy");
-    py::array_t<double> modes = numpy.attr("zeros")(py::make_tuple(count, rows, n));
-    py::array_t<double> residues = numpy.attr("empty")(py::make_tuple(count, n));
+    // The rows past each signal's modes are zeroed by the engine.
+    py::array_t<double> modes = Uninitialised({static_cast<py::ssize_t>(count),
+                                               static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(n)});
+    py::array_t<double> residues = Uninitialised({static_cast<py::ssize_t>(count), static_cast<py::ssize_t>(n)});
     std::vector<std::size_t> counts(count);
-    const emd::PaddedModes out{{modes.mutable_data(), count * rows * n},
-                               {residues.mutable_data(), count * n},
-                               counts,
-                               rows};
+    emd::PaddedModes out{{modes.mutable_data(), count * rows * n},
+                         {residues.mutable_data(), count * n},
+                         counts,
+                         rows};
+    out.zeroUnusedRows = true;
     RunBatch(b.progress, [&](const emd::Progress& p) {
         emd::DecomposeManyInto(b.signals.spans, AsSpan(b.x), options, out, b.batch, p);
     });

@@ -16,8 +16,14 @@ namespace py = pybind11;
 // signals by other indices than their place in the sequence); the engine
 // runs with the interpreter lock released, and progress(done, total), called
 // on this thread after each signal, and Ctrl-C can stop it. Returns a list of
-// Decomposition, one per signal, each carrying its own options.
-py::list DecomposeManyCall(const py::args& args, const py::kwargs& kwargs);
+// Decomposition, one per signal, each carrying its own options (for
+// _decompose_many, with the padded form beside it, below).
+// _decompose_many returns (list, padded): for signals of one length, every
+// mode is written once, into one block (signals, rows, samples) whose rows
+// each result's modes are views of, and padded is (modes, residues, counts)
+// over that block (None where a signal had more modes than its rows, or the
+// lengths differ).
+py::tuple DecomposeManyCall(const py::args& args, const py::kwargs& kwargs);
 // _decompose_padded(signals, x, rows, *, signal_names=None, threads=0,
 // progress=None, check_finite=True, **sifting keywords): signals a two-dimensional array,
 // one signal a row, whose modes are written straight into zero-padded arrays.

@@ -160,7 +160,9 @@ HilbertHuangSpectrum
     (frequency_bin, time_bin)), shape=shape)`` makes a SciPy array of it). The
     edges are float64 arrays one longer than the bins. Its attributes `kept`
     (the samples in the spectrum) and `left_out` (a `LeftOut` of the samples
-    left out by reason) count the samples.
+    left out by reason) count the samples, and `marginal` is the marginal
+    spectrum, summed in the same pass over the samples (the values
+    `marginal_spectrum` gives for the same arguments, bit for bit).
 
 Raises
 ------
@@ -323,7 +325,8 @@ ResultTypes MakeResultTypes()
                    "shape (frequency bins, time bins) of the whole table."),
         NamedTuple("HilbertHuangSpectrum", {"spectrum", "time_edges", "frequency_edges"},
                    "A Hilbert-Huang spectrum and its bin edges: `hilbert_huang` returns it. "
-                   "`kept` counts the samples in it, `left_out` (a LeftOut) those left out.",
+                   "`kept` counts the samples in it, `left_out` (a LeftOut) those left out; "
+                   "`marginal` is its marginal spectrum.",
                    true),
         NamedTuple("MarginalSpectrum", {"values", "frequency_edges"},
                    "A marginal spectrum and its frequency bin edges: `marginal_spectrum` returns "
@@ -359,14 +362,22 @@ void BindHilbert(py::module_& m)
             const std::optional<SampleArray> abscissae = TakeAbscissae(call, rows.samples);
             const emd::InstantaneousOptions options = TakeInstantaneousOptions(call);
             call.RejectUnknown();
-            emd::InstantaneousResult r;
+            // Written once, straight into the arrays returned (numpy's own
+            // memory, which it asks the system to back by huge pages).
+            py::array_t<double> amplitude(rows.Shape());
+            py::array_t<double> phase(rows.Shape());
+            py::array_t<double> frequency(rows.Shape());
+            const auto values = static_cast<std::size_t>(amplitude.size());
+            const emd::InstantaneousRows out{{amplitude.mutable_data(), values},
+                                             {phase.mutable_data(), values},
+                                             {frequency.mutable_data(), values}};
             {
                 py::gil_scoped_release unlocked;
-                r = emd::Instantaneous(rows.Values(), rows.samples, AsSpan(abscissae), options);
+                emd::InstantaneousWorkspace workspace;
+                emd::InstantaneousInto(rows.Values(), rows.samples, AsSpan(abscissae), out, workspace,
+                                       options);
             }
-            return types.instantaneous(TakeVector(std::move(r.amplitude), rows.Shape()),
-                                       TakeVector(std::move(r.phase), rows.Shape()),
-                                       TakeVector(std::move(r.frequency), rows.Shape()));
+            return types.instantaneous(amplitude, phase, frequency);
         },
         instantaneousDoc.c_str());
 
@@ -396,6 +407,7 @@ void BindHilbert(py::module_& m)
             py::object result =
                 types.spectrum(spectrum, Edges(std::move(s.timeEdges)), Edges(std::move(s.frequencyEdges)));
             Count(result, types, s.kept, s.leftOut);
+            result.attr("marginal") = TakeVector(std::move(s.marginal), {f});
             return result;
         },
         hilbertHuangDoc.c_str());

@@ -235,7 +235,8 @@ bits (any NaN equal to any NaN) and their facts and options are equal.
     m.def("_decompose_many", &DecomposeManyCall,
           "_decompose_many(signals, x=None, *, signal_names=None, threads=0, progress=None, "
           "check_finite=True, **options)\n--\n\nThe compiled half of decompose_many: a list of "
-          "Decomposition; signal_names(i) names signal i in messages.");
+          "Decomposition, and for signals of one length the padded (modes, residues, counts) that "
+          "their modes are views of (else None); signal_names(i) names signal i in messages.");
     m.def("_decompose_padded", &DecomposePaddedCall,
           "_decompose_padded(signals, x, rows, *, signal_names=None, threads=0, progress=None, "
           "check_finite=True, **options)\n--\n\n"

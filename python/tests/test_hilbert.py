@@ -136,6 +136,9 @@ def test_sparse_dense_and_marginal_agree_bit_for_bit():
     np.testing.assert_array_equal(bits(marginal.values), bits(np.cumsum(dense.spectrum, axis=1)[:, -1]))
     np.testing.assert_array_equal(marginal.frequency_edges, dense.frequency_edges)
     assert (marginal.kept, marginal.left_out) == (dense.kept, dense.left_out)
+    # The marginal each form of the spectrum carries, summed in its own pass.
+    np.testing.assert_array_equal(bits(dense.marginal), bits(marginal.values))
+    np.testing.assert_array_equal(bits(sparse.marginal), bits(marginal.values))
 
 
 def test_samples_left_out_are_counted_by_reason():

@@ -2,6 +2,7 @@
 decomposes alone, bit for bit, on any number of threads; arrays of any
 shape along any axis, and lists of any lengths; errors named before any
 work."""
+import pickle
 import re
 
 import numpy as np
@@ -76,6 +77,39 @@ def test_padded_holds_every_mode_once_with_the_counts():
         np.testing.assert_array_equal(bits(flat_modes[i, :c]), bits(result.modes))
         assert not flat_modes[i, c:].any()
         np.testing.assert_array_equal(bits(flat_residues[i]), bits(result.residue))
+
+
+def assert_same_sifting(a, b):
+    assert_same(a, b)
+    np.testing.assert_array_equal(bits(a.ratios), bits(b.ratios))
+    np.testing.assert_array_equal(a.passes, b.passes)
+    np.testing.assert_array_equal(a.reversals, b.reversals)
+    assert a.residue_reversals == b.residue_reversals and a.options == b.options
+
+
+def test_signals_of_one_length_share_one_block_that_padded_hands_on():
+    Y = signals(5)
+    results = emd_workbench.decompose_many(Y, threads=2)
+    modes, residues, counts = results.padded()
+    for y, result in zip(Y, results):
+        assert_same_sifting(result, emd_workbench.decompose(y))
+        assert np.shares_memory(result.modes, modes) and np.shares_memory(result.residue, residues)
+    # Pickled, the batch carries its decompositions, and padded() makes the
+    # same arrays again from them.
+    again = pickle.loads(pickle.dumps(results))
+    for a, b in zip(again.padded(), (modes, residues, counts)):
+        np.testing.assert_array_equal(bits(a), bits(b))
+
+
+def test_a_signal_with_more_modes_than_the_block_holds_is_decomposed_alone():
+    # 12 modes forced on 64 samples, where the block holds floor(log2 64) + 2.
+    Y = signals(3, 64)
+    results = emd_workbench.decompose_many(Y, modes=12)
+    for y, result in zip(Y, results):
+        assert result.modes.shape == (12, 64)
+        assert_same_sifting(result, emd_workbench.decompose(y, modes=12))
+    modes, residues, counts = results.padded()
+    assert modes.shape == (3, 12, 64) and list(counts) == [12, 12, 12]
 
 
 BAD = [

@@ -96,8 +96,9 @@ Pass FastPass(const std::vector<double>& x, const std::vector<double>& h)
     const int n = Size(h);
     Pass p;
     if (n >= 3) {
-        emd::detail::KnotList maxima(n);
-        emd::detail::KnotList minima(n);
+        emd::detail::WorkspaceBlock block(2 * emd::detail::KnotList::Bytes(n));
+        emd::detail::KnotList maxima(n, block);
+        emd::detail::KnotList minima(n, block);
         emd::detail::ScanKnots(x.data(), h.data(), n, emd::Plateaus::Sample, emd::kFlatStepLimit, maxima, minima);
         p.maxima.assign(maxima.Index(), maxima.Index() + maxima.count);
         p.minima.assign(minima.Index(), minima.Index() + minima.count);

@@ -23,6 +23,7 @@ using emd::Decomposition;
 using emd::Span;
 
 using support::BitDifference;
+using support::SameBits;
 
 void ExpectSame(const Decomposition& batch, const Decomposition& alone, const std::string& what)
 {
@@ -200,6 +201,49 @@ TEST(DecomposeManyInto, WritesEachModeIntoItsRow)
     }
 }
 
+// With fewer rows than the options allow: a signal's first rows, its facts
+// and its residue are what DecomposeMany gives, its count all its modes, and
+// the rows past a shorter signal's modes zeros.
+TEST(DecomposeManyInto, KeepsTheFirstRowsOfSignalsWithMoreModes)
+{
+    const SampledSignal s = FirstDefaultSignal(1200);
+    const std::vector<std::vector<double>> signals = {s.y, support::Sine(1200, 7.0),
+                                                      std::vector<double>(1200, 2.5)};
+    const emd::SiftOptions options;
+    const std::vector<Decomposition> expected =
+        emd::DecomposeMany(Spans(signals), Span<const double>(s.x), options);
+    ASSERT_GT(expected[0].modeCount, 3u);
+    const std::size_t n = 1200, rows = 3;
+    for (std::size_t threads : {1u, 2u}) {
+        std::vector<double> modes(signals.size() * rows * n, 7.0);
+        std::vector<double> residues(signals.size() * n);
+        std::vector<std::size_t> counts(signals.size()), reversals(signals.size());
+        std::vector<emd::ModeFacts> facts(signals.size() * rows);
+        emd::PaddedModes out{modes, residues, counts, rows};
+        out.facts = facts;
+        out.residueReversals = reversals;
+        out.zeroUnusedRows = true;
+        out.moreModesThanRows = true;
+        emd::DecomposeManyInto(Spans(signals), Span<const double>(s.x), options, out, Threads(threads));
+        for (std::size_t i = 0; i < signals.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "signal " << i << ", " << threads << " threads");
+            const Decomposition& e = expected[i];
+            ASSERT_EQ(counts[i], e.modeCount);
+            const std::size_t kept = std::min(e.modeCount, rows);
+            EXPECT_EQ(BitDifference({modes.data() + i * rows * n, kept * n}, {e.modes.data(), kept * n}), "");
+            EXPECT_EQ(BitDifference({residues.data() + i * n, n}, e.residue), "");
+            EXPECT_EQ(reversals[i], e.residueReversals.value());
+            for (std::size_t k = 0; k < kept; ++k) {
+                EXPECT_EQ(facts[i * rows + k].passes, e.facts[k].passes);
+                EXPECT_TRUE(SameBits(facts[i * rows + k].ratio, e.facts[k].ratio));
+                EXPECT_EQ(facts[i * rows + k].reversals, e.facts[k].reversals);
+            }
+            for (std::size_t j = kept * n; j < rows * n; ++j)
+                ASSERT_TRUE(SameBits(modes[i * rows * n + j], 0.0)) << "past its modes";
+        }
+    }
+}
+
 TEST(DecomposeManyInto, RefusesTooFewRowsAndSignalsOfOtherLengths)
 {
     const std::vector<std::vector<double>> signals = {support::Sine(100, 3.0), support::Sine(90, 3.0)};
@@ -217,6 +261,11 @@ TEST(DecomposeManyInto, RefusesTooFewRowsAndSignalsOfOtherLengths)
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "signal 1: every signal must have 100 samples, as signal 0 has, not 90");
     }
+    const std::vector<std::vector<double>> same = {support::Sine(100, 3.0), support::Sine(100, 5.0)};
+    std::vector<emd::ModeFacts> tooFewFacts(7);
+    emd::PaddedModes out{modes, residues, counts, 4};
+    out.facts = tooFewFacts;
+    EXPECT_THROW(emd::DecomposeManyInto(Spans(same), std::nullopt, options, out), std::invalid_argument);
 }
 
 TEST(DecomposeMany, NamesTheSignalAtFaultBeforeAnyWork)

@@ -126,6 +126,60 @@ TEST(F64x2, MovesKeepEveryBit)
     }
 }
 
+::testing::AssertionResult MaskLanes(Mask2 m, bool low, bool high)
+{
+    const F64x2 chosen = Select(m, Splat(1.0), Splat(2.0));
+    if (Low(chosen) == (low ? 1.0 : 2.0) && High(chosen) == (high ? 1.0 : 2.0) && Any(m) == (low || high) &&
+        All(m) == (low && high))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "mask lanes (" << Low(chosen) << ", " << High(chosen) << ")";
+}
+
+// The comparisons, masks, choices and sign moves, lane by lane against the
+// one-value forms that an algorithm written for both runs on single values.
+TEST(F64x2, MasksChoicesAndSignsAreTheOneValueFormsInEachLane)
+{
+    for (const double a : kValues) {
+        for (const double b : kValues) {
+            SCOPED_TRACE(::testing::Message() << a << " and " << b);
+            const F64x2 x = Pair(a, b);
+            const F64x2 y = Pair(b, a);
+            EXPECT_TRUE(MaskLanes(x > y, a > b, b > a));
+            EXPECT_TRUE(MaskLanes(x < y, a < b, b < a));
+            EXPECT_TRUE(MaskLanes(x >= y, a >= b, b >= a));
+            EXPECT_TRUE(MaskLanes(x <= y, a <= b, b <= a));
+            EXPECT_TRUE(MaskLanes(x == y, a == b, b == a));
+            EXPECT_TRUE(MaskLanes(Both(x < y, x == x), Both(a < b, a == a), Both(b < a, b == b)));
+            EXPECT_TRUE(MaskLanes(Either(x < y, x == y), Either(a < b, a == b), Either(b < a, b == a)));
+            EXPECT_TRUE(MaskLanes(Differ(x < y, x == x), Differ(a < b, a == a), Differ(b < a, b == b)));
+            EXPECT_TRUE(MaskLanes(SignBit(x), SignBit(a), SignBit(b)));
+            EXPECT_TRUE(Lanes(Select(x < y, x, y), Select(a < b, a, b), Select(b < a, b, a)));
+            EXPECT_TRUE(Lanes(Masked(x < y, x), Masked(a < b, a), Masked(b < a, b)));
+            EXPECT_TRUE(Lanes(Min(x, y), Min(a, b), Min(b, a)));
+            EXPECT_TRUE(Lanes(Max(x, y), Max(a, b), Max(b, a)));
+            EXPECT_TRUE(Lanes(FlipSign(x, x < y), FlipSign(a, a < b), FlipSign(b, b < a)));
+            EXPECT_TRUE(Lanes(CopySign(x, y), CopySign(a, b), CopySign(b, a)));
+            EXPECT_TRUE(Lanes(Sqrt(x), Sqrt(a), Sqrt(b)));
+            EXPECT_TRUE(Lanes(Straddle(x, y), b, b));
+        }
+    }
+}
+
+// The one-value forms say what they stand for: C's choices and sign moves.
+TEST(F64x2, OneValueFormsAreTheCOperations)
+{
+    for (const double a : kValues) {
+        for (const double b : kValues) {
+            EXPECT_TRUE(SameBits(Min(a, b), a < b ? a : b));
+            EXPECT_TRUE(SameBits(Max(a, b), a > b ? a : b));
+            EXPECT_TRUE(SameBits(CopySign(a, b), std::copysign(a, b)));
+            EXPECT_TRUE(SameBits(FlipSign(a, true), std::copysign(a, std::signbit(a) ? 1.0 : -1.0)));
+            EXPECT_TRUE(SameBits(Masked(false, a), 0.0));
+            EXPECT_TRUE(SameBits(Sqrt(a), std::sqrt(a)));
+        }
+    }
+}
+
 TEST(F64x2, CountTrailingZerosFindsTheLowestSetBit)
 {
     for (int bit = 0; bit < 64; ++bit) {

@@ -1,12 +1,12 @@
 // The ensemble's noise: the same numbers on every machine, from any position
 // of any stream, and white Gaussian by its moments.
 #include "engine/ensemble/NoiseStream.h"
+#include "testing/support/BitDigest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <ios>
 #include <limits>
 #include <vector>
@@ -44,22 +44,14 @@ TEST(NoiseStream, GivesThePinnedBitsAndNumbers)
     }
 }
 
-// FNV-1a (64 bits) of the bit patterns of a stream's first `count` numbers,
-// byte by byte from the least significant.
+// The digest of a stream's first `count` numbers.
 std::uint64_t Digest(std::uint64_t seed, std::uint64_t member, int count)
 {
-    std::uint64_t hash = 0xcbf29ce484222325u;
     NoiseStream stream(NoiseKey(seed, member));
-    for (int i = 0; i < count; ++i) {
-        const double v = stream.Next();
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int byte = 0; byte < 8; ++byte) {
-            hash ^= (bits >> (8 * byte)) & 0xffu;
-            hash *= 0x100000001b3u;
-        }
-    }
-    return hash;
+    std::vector<double> numbers(static_cast<std::size_t>(count));
+    for (double& v : numbers)
+        v = stream.Next();
+    return support::BitDigest(numbers);
 }
 
 // The noise is part of every seeded result: the same seed must give the same

@@ -72,7 +72,9 @@ TEST(HilbertTransform, AgreesWithTheDirectDftForEveryLengthUpTo64)
         const std::vector<double> v = Record(n);
         const std::vector<double> expected = DirectHilbert(v);
         emd::detail::HilbertTransformer transformer(n);
-        const emd::Span<const double> h = transformer.Transform(v);
+        std::vector<double> h(n);
+        const double* written = transformer.Transform(v.data(), h.data());
+        std::copy(written, written + n, h.begin());
         const double scale = Largest(v, expected);
         for (std::size_t j = 0; j < n; ++j)
             ASSERT_NEAR(h[j], expected[j], 1e-12 * scale) << "n = " << n << ", sample " << j;

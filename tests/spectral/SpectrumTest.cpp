@@ -264,6 +264,9 @@ TEST(Spectrum, SparseDenseAndMarginalAgreeBitForBit)
         EXPECT_TRUE(SameBits(marginal.values, rows)) << timeBins << " time bins";
         EXPECT_EQ(marginal.frequencyEdges, dense.frequencyEdges);
         EXPECT_EQ(marginal.kept, dense.kept);
+        // The marginal each form of the spectrum sums in its own pass.
+        EXPECT_TRUE(SameBits(dense.marginal, marginal.values)) << timeBins << " time bins";
+        EXPECT_TRUE(SameBits(sparse.marginal, marginal.values)) << timeBins << " time bins";
     }
 }
 

@@ -1,17 +1,13 @@
 // Amplitude, phase and frequency, sample by sample.
-#include "spectral/PhaseAndFrequency.h"
+#include "engine/core/PhaseAndFrequency.h"
+
+#include "engine/core/Arctangent.h"
+#include "engine/core/PolarWalk.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace emd::detail {
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
-} // namespace
 
 void Modulus(const double* re, const double* im, std::size_t n, double* modulus)
 {
@@ -37,7 +33,7 @@ void UnwrappedPhase(const double* re, const double* im, std::size_t n, double* p
     double turns = 0.0;
     double previous = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double wrapped = std::atan2(im[i], re[i]);
+        const double wrapped = Arctangent(im[i], re[i]);
         if (i > 0) {
             const double step = wrapped - previous;
             if (step > kPi)
@@ -62,18 +58,6 @@ void FrequencyFromPhase(const double* phase, std::size_t n, double step, double*
     for (std::size_t i = 1; i + 1 < n; ++i)
         frequency[i] = (phase[i + 1] - phase[i - 1]) / central;
     frequency[n - 1] = (phase[n - 1] - phase[n - 2]) / oneSided;
-}
-
-void DirectQuadrature(const double* carrier, std::size_t n, double* quadrature)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        const double f = std::clamp(carrier[i], -1.0, 1.0);
-        const double ahead = carrier[i + 1 < n ? i + 1 : i];
-        const double behind = carrier[i > 0 ? i - 1 : i];
-        const double magnitude = std::sqrt((1.0 - f) * (1.0 + f));
-        // F = cos(phi) falls while sin(phi) > 0 and phi increases.
-        quadrature[i] = ahead - behind > 0.0 ? -magnitude : magnitude;
-    }
 }
 
 } // namespace emd::detail
