@@ -25,6 +25,22 @@ protected:
     ~SiftMonitor() = default;
 };
 
+// Hands a caller's callback (which must not be empty) the modes finished so
+// far, after every pass and every mode.
+class ProgressMonitor final : public SiftMonitor {
+public:
+    ProgressMonitor(const Progress& progress, std::size_t total) : progress_(progress), total_(total) {}
+
+    bool Proceed(std::size_t modes, std::size_t) override
+    {
+        return progress_(modes, total_);
+    }
+
+private:
+    const Progress& progress_;
+    std::size_t total_;
+};
+
 // The ratio a pass reports: a component with no energy at all has ratio 0.
 inline double EnergyRatio(const PassSums& sums)
 {
@@ -53,33 +69,20 @@ inline bool EndsAfterPass(const SiftOptions& options, const PassSums& sums, std:
     return false;
 }
 
-// The S-number rule's state over the passes of one mode.
-class SNumberCount {
-public:
-    // Whether the counts of the component that the next pass would sift,
-    // taken before it subtracts anything, end the mode; `ofAMode` says
-    // whether those counts are those of a mode.
-    bool Ends(const ExtremumCounts& counts, std::size_t s, bool ofAMode)
-    {
-        if (searches_ > 0)
-            settled_ = CountsSettled(counts, before_) ? settled_ + 1 : 0;
-        before_ = counts;
-        ++searches_;
-        return settled_ >= s && ofAMode;
-    }
-
-private:
-    ExtremumCounts before_{0, 0, 0};
-    std::size_t settled_ = 0;
-    std::size_t searches_ = 0;
+// What the S-number rule reads of the component that the next pass would
+// sift, taken before it subtracts anything: whether its counts settled since
+// the previous search (from the second search on), and whether they are
+// those of a mode.
+struct CountsSearch {
+    bool settled;
+    bool ofAMode;
 };
 
 // Sifts one mode pass after pass until a rule of `options` ends it. Passes
 // is the component and how a pass is made of it:
-//   bool FindKnots(bool counts, ExtremumCounts& c): the first half of a pass
-//     (the knots of the component as it is); with `counts`, c gets the counts
-//     the S-number rule compares, and the call returns whether they are those
-//     of a mode;
+//   CountsSearch FindKnots(bool counts): the first half of a pass (the knots
+//     of the component as it is); with `counts`, the S-number rule's reading
+//     of the component (anything otherwise);
 //   PassSums SubtractMean(): the second half, which subtracts the mean
 //     envelope and returns the pass's sums.
 // `interior` is the number of samples Rilling's fraction is of. The facts'
@@ -89,13 +92,16 @@ ModeFacts SiftPasses(const SiftOptions& options, std::size_t interior, Passes& p
                      SiftMonitor* monitor, std::size_t modesDone)
 {
     const bool countsFirst = options.stop == StopRule::SNumber;
-    SNumberCount sNumber;
+    std::size_t settled = 0;
     double ratio = 0.0;
     for (std::size_t taken = 0;;) {
-        ExtremumCounts counts{0, 0, 0};
-        const bool ofAMode = passes.FindKnots(countsFirst, counts);
-        if (countsFirst && sNumber.Ends(counts, options.sNumber, ofAMode))
-            return {taken, ratio, 0};
+        const CountsSearch search = passes.FindKnots(countsFirst);
+        if (countsFirst) {
+            if (taken > 0)
+                settled = search.settled ? settled + 1 : 0;
+            if (settled >= options.sNumber && search.ofAMode)
+                return {taken, ratio, 0};
+        }
         const PassSums sums = passes.SubtractMean();
         ++taken;
         if (monitor != nullptr && !monitor->Proceed(modesDone, taken))

@@ -36,19 +36,20 @@ public:
     {
     }
 
-    bool FindKnots(bool counts, ExtremumCounts& c)
+    CountsSearch FindKnots(bool counts)
     {
-        const std::size_t n = static_cast<std::size_t>(n_);
-        if (n_ < 3) {
-            if (counts)
-                c = {0, 0, CountZeroCrossings(h_, n)};
-        } else {
+        if (n_ >= 3)
             detail::FindKnots(x_, n_, rules_, h_, kernels_);
-            if (counts)
-                c = {static_cast<std::size_t>(kernels_.maxima.interiorCount),
-                     static_cast<std::size_t>(kernels_.minima.interiorCount), CountZeroCrossings(h_, n)};
-        }
-        return CountsOfAMode(c);
+        if (!counts)
+            return {false, false};
+        const std::size_t n = static_cast<std::size_t>(n_);
+        ExtremumCounts now{0, 0, CountZeroCrossings(h_, n)};
+        if (n_ >= 3)
+            now = {static_cast<std::size_t>(kernels_.maxima.interiorCount),
+                   static_cast<std::size_t>(kernels_.minima.interiorCount), now.zeroCrossings};
+        const bool settled = CountsSettled(now, before_);
+        before_ = now;
+        return {settled, CountsOfAMode(now)};
     }
 
     PassSums SubtractMean()
@@ -66,6 +67,7 @@ private:
     SiftWorkspace& kernels_;
     double* h_;
     PassOutput out_;
+    ExtremumCounts before_{0, 0, 0}; // the S-number rule's counts at the search before
 };
 
 // Whether the residue has become negligible against the signal (see
