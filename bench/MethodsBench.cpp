@@ -5,9 +5,11 @@
 // work compares pass for pass, and one mode is taken (its masks, or its
 // directions, and nothing after). Each benchmark times the method and the
 // plain sifting of one channel's mode alternately, iteration by iteration,
-// and reports:
-//   masked: "times_plain" = masked mode / plain mode, against "budget" =
-//     phases * 1.1 (the phases' siftings plus 10 %);
+// and reports (the masks given, so that no first plain sifting is timed: an
+// estimated mask costs one plain decomposition more, whatever the phases):
+//   masked: "times_plain" = masked mode / plain mode (the sifting of the
+//     signal plus one phase's mask), against "budget" = phases * 1.1 (the
+//     phases' siftings plus 10 %);
 //   multivariate: "plain_per_pass" = one multivariate pass / one plain pass
 //     of one channel's length, against "budget" = D / 2 per channel, D * C / 2
 //     in all ("per_channel" divides by C).
@@ -21,13 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cmath>
+#include <ctime>
 #include <utility>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const std::size_t kPasses = 10;
 
@@ -40,32 +41,43 @@ emd::SiftOptions TenPassesOneMode()
     return o;
 }
 
+// This thread's processor time in seconds: on a machine shared with other
+// work, the wall clock counts the time others take too. Both sides run on
+// the calling thread (one thread starts no other).
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Runs method() and plain() one after the other in every iteration, and
-// returns the time each took in all.
+// returns the processor time each took in all.
 template <typename Method, typename Plain>
 std::pair<double, double> TimeSideBySide(benchmark::State& state, Method method, Plain plain)
 {
-    Clock::duration methodTime{};
-    Clock::duration plainTime{};
+    double methodTime = 0.0;
+    double plainTime = 0.0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = ThreadSeconds();
         method();
-        const Clock::time_point middle = Clock::now();
+        const double middle = ThreadSeconds();
         plain();
         methodTime += middle - start;
-        plainTime += Clock::now() - middle;
+        plainTime += ThreadSeconds() - middle;
     }
-    return {std::chrono::duration<double>(methodTime).count(), std::chrono::duration<double>(plainTime).count()};
+    return {methodTime, plainTime};
 }
 
-// The window's default signal of n samples, whose first mode has a knot
-// every few samples: the costliest to sift.
+// The window's default signal of n samples with noise of its own for each
+// channel: a knot every few samples in every channel and every projection,
+// so that a multivariate envelope and a plain one cost alike.
 std::vector<double> Signal(std::size_t n, unsigned channel)
 {
     std::vector<double> y = FirstDefaultSignal(static_cast<int>(n)).y;
     const std::vector<double> noise = support::Noise(n, channel + 1);
     for (std::size_t i = 0; i < n; ++i)
-        y[i] = y[i] + 100.0 * noise[i] * static_cast<double>(channel);
+        y[i] = y[i] + 1000.0 * noise[i];
     return y;
 }
 
@@ -78,15 +90,22 @@ void BM_MaskedModeAgainstPlain(benchmark::State& state)
     emd::MaskOptions masked;
     masked.frequencySource = emd::MaskFrequencies::Given;
     masked.frequencies = {0.4};
-    masked.amplitudeScale = emd::MaskAmplitudes::Signal;
-    masked.amplitudes = {1.0};
+    masked.amplitudeScale = emd::MaskAmplitudes::Absolute;
+    masked.amplitudes = {1000.0};
     masked.phases = phases;
     masked.threads = 1;
     masked.sifting = TenPassesOneMode();
+    // The plain sifting is of the signal with the mask of phase 0 added: a
+    // component of the same knots as each phase sifts.
+    const emd::MaskedDecomposition once = emd::MaskSift(y, std::nullopt, masked);
+    std::vector<double> withMask(n);
+    const double amplitude = once.masks.at(0).amplitude;
+    for (std::size_t i = 0; i < n; ++i)
+        withMask[i] = y[i] + amplitude * std::sin(2.0 * 3.141592653589793 * 0.4 * static_cast<double>(i));
     const auto [maskedTime, plainTime] = TimeSideBySide(
         state,
         [&] { benchmark::DoNotOptimize(emd::MaskSift(y, std::nullopt, masked).decomposition.modes.data()); },
-        [&] { benchmark::DoNotOptimize(emd::Decompose(y, std::nullopt, masked.sifting).modes.data()); });
+        [&] { benchmark::DoNotOptimize(emd::Decompose(withMask, std::nullopt, masked.sifting).modes.data()); });
     state.counters["times_plain"] = maskedTime / plainTime;
     state.counters["budget"] = static_cast<double>(phases) * 1.1;
     state.counters["plain_ms"] = 1e3 * plainTime / static_cast<double>(state.iterations());

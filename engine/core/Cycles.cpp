@@ -1,5 +1,8 @@
 #include "engine/core/Cycles.h"
 
+#include "engine/core/F64x2.h"
+#include "engine/core/SiftRules.h"
+
 #include <cmath>
 
 namespace emd::detail {
@@ -17,25 +20,26 @@ const double kCosine[] = {1.0 / 20922789888000.0, -1.0 / 87178291200.0, 1.0 / 47
                           -1.0 / 3628800.0,       1.0 / 40320.0,        -1.0 / 720.0,
                           1.0 / 24.0,             -1.0 / 2.0};
 
-double Horner(const double (&coefficients)[8], double w)
+template <typename T>
+T Horner(const double (&coefficients)[8], T w)
 {
-    double p = coefficients[0];
+    T p = Broadcast(coefficients[0], w);
     for (int k = 1; k < 8; ++k)
-        p = p * w + coefficients[k];
-    return p * w + 1.0;
+        p = p * w + Broadcast(coefficients[k], w);
+    return p * w + Broadcast(1.0, w);
 }
 
-} // namespace
-
-void SinCosCycles(double t, double& sine, double& cosine)
+// The turn t reduced: the quarter turns q (0 to 4) and the rest s.
+void Reduce(double t, double& q, double& s)
 {
     const double r = t - std::floor(t);
-    const double q = std::floor(r * 4.0 + 0.5);
-    const double s = r - q * 0.25;
-    const double z = s * kTwoPi;
-    const double w = z * z;
-    const double sinZ = z * Horner(kSine, w);
-    const double cosZ = Horner(kCosine, w);
+    q = std::floor(r * 4.0 + 0.5);
+    s = r - q * 0.25;
+}
+
+// (sin, cos) of the whole turn from those of the rest and the quarter turns.
+void Rotate(double q, double sinZ, double cosZ, double& sine, double& cosine)
+{
     switch (static_cast<int>(q) % 4) {
     case 0:
         sine = sinZ;
@@ -54,6 +58,39 @@ void SinCosCycles(double t, double& sine, double& cosine)
         cosine = sinZ;
         return;
     }
+}
+
+} // namespace
+
+void SinCosCycles(double t, double& sine, double& cosine)
+{
+    double q = 0.0;
+    double s = 0.0;
+    Reduce(t, q, s);
+    const double z = s * kTwoPi;
+    const double w = z * z;
+    Rotate(q, z * Horner(kSine, w), Horner(kCosine, w), sine, cosine);
+}
+
+void SinCosOfTurns(double f, const double* x, std::size_t n, double* sine, double* cosine)
+{
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        double q0 = 0.0;
+        double q1 = 0.0;
+        double s0 = 0.0;
+        double s1 = 0.0;
+        Reduce(f * (x[i] - x[0]), q0, s0);
+        Reduce(f * (x[i + 1] - x[0]), q1, s1);
+        const F64x2 z = Pair(s0, s1) * Splat(kTwoPi);
+        const F64x2 w = z * z;
+        const F64x2 sinZ = z * Horner(kSine, w);
+        const F64x2 cosZ = Horner(kCosine, w);
+        Rotate(q0, Low(sinZ), Low(cosZ), sine[i], cosine[i]);
+        Rotate(q1, High(sinZ), High(cosZ), sine[i + 1], cosine[i + 1]);
+    }
+    for (; i < n; ++i)
+        SinCosCycles(f * (x[i] - x[0]), sine[i], cosine[i]);
 }
 
 } // namespace emd::detail

@@ -4,6 +4,8 @@
 // engine.
 #pragma once
 
+#include <cstddef>
+
 namespace emd::detail {
 
 // sin(2 pi t) and cos(2 pi t) for finite t >= 0 (any finite t, less
@@ -19,5 +21,9 @@ namespace emd::detail {
 // (sin, cos) = (sin z, cos z), (cos z, -sin z), (-sin z, -cos z), (-cos z, sin z).
 // So a whole number of quarter turns gives 0, 1 or -1 exactly.
 void SinCosCycles(double t, double& sine, double& cosine);
+
+// SinCosCycles(f * (x[i] - x[0])) for i = 0 .. n-1, into sine[i] and
+// cosine[i]: the same bits, the series of two samples evaluated together.
+void SinCosOfTurns(double f, const double* x, std::size_t n, double* sine, double* cosine);
 
 } // namespace emd::detail

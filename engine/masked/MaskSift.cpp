@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,14 +36,12 @@ struct StartingMasks {
     std::vector<double> amplitudeFactors; // amplitudes[k] of the options, for re-estimates
 };
 
-StartingMasks Masks(Span<const double> y, Span<const double> x, const MaskOptions& o)
+StartingMasks Masks(Span<const double> y, Span<const double> x, const MaskOptions& o, Sifter& sifter)
 {
     const bool given = o.frequencySource == MaskFrequencies::Given;
     Decomposition first;
-    if (!given || o.amplitudeScale == MaskAmplitudes::Mode) {
-        Sifter sifter(y.size());
+    if (!given || o.amplitudeScale == MaskAmplitudes::Mode)
         first = DecomposeWith(sifter, y, x, o.sifting);
-    }
     std::size_t count = o.frequencies.size();
     if (!given)
         count = std::min(o.masks.value_or(first.modeCount), first.modeCount);
@@ -80,19 +79,26 @@ struct PhaseSlot {
 };
 
 // The masked modes of one run: the workers' sifting workspaces and
-// components, the phases' slots, and the mask's sines and cosines.
+// components, the phases' slots, and the mask's sines and cosines. Worker 0
+// sifts in the run's own workspace, which the run leaves alone meanwhile:
+// fresh memory costs a page fault a page, as much as a short sifting.
 class MaskedModes {
 public:
-    MaskedModes(Span<const double> x, std::size_t phases, std::size_t threads)
-        : x_(x), n_(x.size()), phases_(phases), pool_(static_cast<int>(threads)), sines_(n_), cosines_(n_),
-          sum_(n_), slots_(std::min(phases, 2 * threads))
+    MaskedModes(Span<const double> x, std::size_t phases, std::size_t threads, Sifter& shared)
+        : x_(x), n_(x.size()), phases_(phases), sines_(n_), cosines_(n_), sum_(n_),
+          slots_(threads > 1 ? std::min(phases, 2 * threads) : 1)
     {
-        for (std::size_t t = 0; t < threads; ++t) {
-            sifters_.push_back(std::make_unique<Sifter>(n_));
-            components_.emplace_back(n_);
+        if (threads > 1)
+            pool_ = std::make_unique<WorkerPool>(static_cast<int>(threads));
+        sifters_.push_back(&shared);
+        for (std::size_t t = 1; t < threads; ++t) {
+            own_.push_back(std::make_unique<Sifter>(n_));
+            sifters_.push_back(own_.back().get());
         }
+        for (std::size_t t = 0; t < threads; ++t)
+            components_.emplace_back(n_);
         for (PhaseSlot& slot : slots_)
-            slot.mode.resize(n_);
+            slot.mode.resize(threads > 1 ? n_ : 0);
         for (std::size_t p = 0; p < phases; ++p) {
             double s = 0.0;
             double c = 0.0;
@@ -107,33 +113,41 @@ public:
     std::size_t Sift(const double* residue, double f, double a, const SiftOptions& options, double* mode,
                      const std::function<bool(std::size_t)>& proceed)
     {
-        for (std::size_t i = 0; i < n_; ++i)
-            SinCosCycles(f * (x_[i] - x_[0]), sines_[i], cosines_[i]);
+        SinCosOfTurns(f, x_.data(), n_, sines_.data(), cosines_.data());
         std::size_t passes = 0;
         MemberRun run;
         run.Members = phases_;
         run.Slots = slots_.size();
         run.Compute = [&](std::size_t p, std::size_t s, int worker) {
             const auto w = static_cast<std::size_t>(worker);
-            std::vector<double>& component = components_[w];
+            Sifter& sifter = *sifters_[w];
+            double* component = components_[w].data();
             const double cp = phaseCosines_[p];
             const double sp = phaseSines_[p];
             for (std::size_t i = 0; i < n_; ++i)
                 component[i] = residue[i] + a * (sines_[i] * cp + cosines_[i] * sp);
-            Sifter& sifter = *sifters_[w];
-            slots_[s].passes = sifter.SiftMode(x_.data(), n_, component.data(), options).passes;
-            std::copy(sifter.H(), sifter.H() + n_, slots_[s].mode.begin());
+            slots_[s].passes = sifter.SiftMode(x_.data(), n_, component, options).passes;
+            // One thread folds each phase before the next: straight from
+            // its workspace.
+            if (pool_)
+                std::copy(sifter.H(), sifter.H() + n_, slots_[s].mode.begin());
         };
+        // The sum in phase order, the last phase's addition and the division
+        // by P in one step.
         run.Fold = [&](std::size_t p, std::size_t s) {
-            Accumulate(sum_.data(), slots_[s].mode.data(), n_, p == 0);
+            const double* sifted = pool_ ? slots_[s].mode.data() : sifters_[0]->H();
             passes += slots_[s].passes;
+            if (p + 1 < phases_) {
+                Accumulate(sum_.data(), sifted, n_, p == 0);
+                return;
+            }
+            const double count = static_cast<double>(phases_);
+            for (std::size_t i = 0; i < n_; ++i)
+                mode[i] = (sum_[i] + sifted[i]) / count;
         };
         run.Proceed = proceed;
-        if (!RunInMemberOrder(pool_, run))
+        if (!(pool_ ? RunInMemberOrder(*pool_, run) : RunInMemberOrder(run)))
             throw Cancelled();
-        const double count = static_cast<double>(phases_);
-        for (std::size_t i = 0; i < n_; ++i)
-            mode[i] = sum_[i] / count;
         return passes;
     }
 
@@ -141,8 +155,9 @@ private:
     Span<const double> x_;
     std::size_t n_;
     std::size_t phases_;
-    WorkerPool pool_;
-    std::vector<std::unique_ptr<Sifter>> sifters_;
+    std::unique_ptr<WorkerPool> pool_; // none where one thread serves
+    std::vector<std::unique_ptr<Sifter>> own_;
+    std::vector<Sifter*> sifters_;
     std::vector<std::vector<double>> components_;
     std::vector<double> sines_;
     std::vector<double> cosines_;
@@ -179,7 +194,8 @@ MaskedDecomposition RunMaskSift(Span<const double> y, Span<const double> x, cons
 {
     const std::size_t n = y.size();
     const SiftOptions& sifting = o.sifting;
-    const StartingMasks masks = Masks(y, x, o);
+    Sifter sifter(n);
+    const StartingMasks masks = Masks(y, x, o, sifter);
     const std::size_t total = sifting.modes ? *sifting.modes : sifting.maxModes;
 
     MaskedDecomposition out;
@@ -192,8 +208,7 @@ MaskedDecomposition RunMaskSift(Span<const double> y, Span<const double> x, cons
         exponent = 0;
     ScaleByPowerOfTwo(residue.data(), n, -exponent);
 
-    MaskedModes masked(x, o.phases, std::min(threads, o.phases));
-    Sifter sifter(n);
+    MaskedModes masked(x, o.phases, std::min(threads, o.phases), sifter);
     std::vector<double> mode(n);
     for (std::size_t k = 0; k < masks.frequencies.size(); ++k) {
         const std::size_t reversals = CountReversals(residue.data(), n, sifting.plateaus);

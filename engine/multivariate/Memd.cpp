@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -125,7 +126,9 @@ MultivariateDecomposition RunMemd(Span<const Span<const double>> channels, Span<
     const MultivariateRules rules = RulesOfMultivariatePasses(sifting, flatLimit, count, o.directions);
     const std::size_t blocks = (o.directions + kDirectionBlock - 1) / kDirectionBlock;
     const std::size_t workers = std::max<std::size_t>(1, std::min(threads, blocks));
-    WorkerPool pool(static_cast<int>(workers));
+    std::unique_ptr<WorkerPool> pool;
+    if (workers > 1)
+        pool = std::make_unique<WorkerPool>(static_cast<int>(workers));
     MultivariateMemory memory(static_cast<int>(n), count, workers, blocks,
                               sifting.stop == StopRule::Rilling);
     const std::size_t total = sifting.modes ? *sifting.modes : sifting.maxModes;
@@ -148,7 +151,7 @@ MultivariateDecomposition RunMemd(Span<const Span<const double>> channels, Span<
         if (done)
             break;
         std::copy(residue.begin(), residue.end(), h.begin());
-        MultivariatePasses passes(x.data(), static_cast<int>(n), h.data(), rules, pool, memory);
+        MultivariatePasses passes(x.data(), static_cast<int>(n), h.data(), rules, pool.get(), memory);
         ModeFacts facts = SiftPasses(sifting, n - 2, passes, watching, taken);
         facts.reversals = reversals;
         for (std::size_t j = 0; j < residue.size(); ++j)

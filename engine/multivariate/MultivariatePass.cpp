@@ -1,6 +1,6 @@
 // One multivariate pass: every direction's projection, its maxima and the
 // channels' envelopes through them, fitted and walked by the one-channel
-// pass's kernels two channels at a time, summed in blocks of directions.
+// pass's kernels two envelopes at a time, summed in blocks of directions.
 #include "engine/multivariate/MultivariatePass.h"
 
 #include "engine/core/KnotScan.h"
@@ -36,6 +36,7 @@ void ShapeKnots(const KnotList& maxima, const double* x, int n, Ends ends, Direc
         k.xk[p] = maxima.xk[p];
         k.source[p] = maxima.index[p];
     }
+    std::copy(maxima.interior.get(), maxima.interior.get() + Words(n), k.interior.begin());
     k.first = KnotList::kFront;
     k.count = interior + 2;
     k.interiorCount = interior;
@@ -79,7 +80,7 @@ void ShapeKnots(const KnotList& maxima, const double* x, int n, Ends ends, Direc
 
 // One channel's knot list through the knots of a direction: its values v at
 // the knots' samples, and the projection's interior bits.
-void FillChannel(KnotList& list, const DirectionKnots& k, const KnotList& maxima, const double* v, int n)
+void FillChannel(KnotList& list, const DirectionKnots& k, const double* v, int n)
 {
     list.first = k.first;
     list.count = k.count;
@@ -93,7 +94,22 @@ void FillChannel(KnotList& list, const DirectionKnots& k, const KnotList& maxima
     }
     for (int p = k.first; p + 1 < end; ++p)
         list.slope[p] = (list.yk[p + 1] - list.yk[p]) / (list.xk[p + 1] - list.xk[p]);
-    std::copy(maxima.interior.get(), maxima.interior.get() + Words(n), list.interior.get());
+    std::copy(k.interior.begin(), k.interior.begin() + static_cast<std::ptrdiff_t>(Words(n)), list.interior.get());
+}
+
+// Two envelopes (of the lists a and b, fitted as fa and fb) at every sample,
+// added to the rows first and second, or with copyFirst, copySecond copied
+// there, the first before the second (so that they may be one row). The
+// walk of a sifting pass draws them, into the workspace.
+void AddEnvelopes(const double* x, int n, const KnotList& a, const SplineFit& fa, const KnotList& b,
+                  const SplineFit& fb, DirectionWorkspace& work, double* first, bool copyFirst, double* second,
+                  bool copySecond)
+{
+    SubtractMean(x, n, a, fa, b, fb, work.projection.data(), {work.spare.data(), work.upper.data(), work.lower.data()},
+                 PassStatistics::Energy, 0.0, 0.0);
+    const auto samples = static_cast<std::size_t>(n);
+    Accumulate(first, work.upper.data(), samples, copyFirst);
+    Accumulate(second, work.lower.data(), samples, copySecond);
 }
 
 } // namespace
@@ -115,12 +131,13 @@ MultivariateRules RulesOfMultivariatePasses(const SiftOptions& options, double f
 DirectionKnots::DirectionKnots(int n)
     : index(KnotCapacity(n) + KnotList::kFront + KnotList::kBack),
       xk(KnotCapacity(n) + KnotList::kFront + KnotList::kBack),
-      source(KnotCapacity(n) + KnotList::kFront + KnotList::kBack)
+      source(KnotCapacity(n) + KnotList::kFront + KnotList::kBack), interior(Words(n))
 {
 }
 
 DirectionWorkspace::DirectionWorkspace(int n)
-    : projection(static_cast<std::size_t>(n)), scan(n), pair(n), knots(n), walked(static_cast<std::size_t>(n)),
+    : projection(static_cast<std::size_t>(n)), scan(n), pair(n), knots{DirectionKnots(n), DirectionKnots(n)},
+      spare(static_cast<std::size_t>(n)),
       upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n)), along(static_cast<std::size_t>(n))
 {
 }
@@ -141,7 +158,7 @@ MultivariateMemory::MultivariateMemory(int n, std::size_t channels, std::size_t 
 }
 
 MultivariatePasses::MultivariatePasses(const double* x, int n, double* h, const MultivariateRules& rules,
-                                       WorkerPool& pool, MultivariateMemory& memory)
+                                       WorkerPool* pool, MultivariateMemory& memory)
     : x_(x), n_(n), h_(h), rules_(rules), pool_(pool), memory_(memory), before_(rules.channels, {0, 0, 0})
 {
 }
@@ -166,39 +183,97 @@ CountsSearch MultivariatePasses::FindKnots(bool counts)
     return {settled, ofAMode};
 }
 
-void MultivariatePasses::SumBlock(std::size_t block, BlockSums& sums, DirectionWorkspace& work) const
+// Direction d's projection, its maxima and its knots, in the workspace's
+// buffer for d's parity (the knots of d - 1 stay in the other).
+const DirectionKnots& MultivariatePasses::Knots(std::size_t d, DirectionWorkspace& work) const
 {
     const auto n = static_cast<std::size_t>(n_);
     const std::size_t channels = rules_.channels;
-    const bool along = !sums.along.empty();
+    const double* u = rules_.u.data() + d * channels;
+    for (std::size_t i = 0; i < n; ++i) {
+        double p = u[0] * h_[i];
+        for (std::size_t c = 1; c < channels; ++c)
+            p = p + u[c] * h_[c * n + i];
+        work.projection[i] = p;
+    }
+    ScanKnots(x_, work.projection.data(), n_, rules_.pass.plateaus, rules_.pass.flatLimit, work.scan.maxima,
+              work.scan.minima);
+    DirectionKnots& knots = work.knots[d % 2];
+    ShapeKnots(work.scan.maxima, x_, n_, rules_.pass.ends, knots);
+    return knots;
+}
+
+// The envelopes of the block's directions, every channel's, two at a time
+// as they come (direction by direction, channel by channel within one), each
+// added to its channel's row: so every row takes its directions in order.
+void MultivariatePasses::SumBlock(std::size_t block, BlockSums& sums, DirectionWorkspace& work) const
+{
+    if (!sums.along.empty()) {
+        SumBlockAlong(block, sums, work);
+        return;
+    }
+    const auto n = static_cast<std::size_t>(n_);
+    const std::size_t channels = rules_.channels;
+    const std::size_t first = block * kDirectionBlock;
+    const std::size_t last = std::min(rules_.directions, first + kDirectionBlock);
+    struct Envelope {
+        const DirectionKnots* knots;
+        std::size_t channel;
+        bool copy;
+    };
+    Envelope waiting{nullptr, 0, false};
+    for (std::size_t d = first; d < last; ++d) {
+        const DirectionKnots& knots = Knots(d, work);
+        for (std::size_t c = 0; c < channels; ++c) {
+            const Envelope now{&knots, c, d == first};
+            if (waiting.knots == nullptr) {
+                waiting = now;
+                continue;
+            }
+            FillChannel(work.pair.maxima, *waiting.knots, h_ + waiting.channel * n, n_);
+            FillChannel(work.pair.minima, knots, h_ + c * n, n_);
+            FitEnvelopes(work.pair.maxima, work.pair.minima, rules_.pass.spline, work.pair.upper, work.pair.lower);
+            AddEnvelopes(x_, n_, work.pair.maxima, work.pair.upper, work.pair.minima, work.pair.lower, work,
+                         sums.envelopes.data() + waiting.channel * n, waiting.copy, sums.envelopes.data() + c * n,
+                         now.copy);
+            waiting.knots = nullptr;
+        }
+    }
+    if (waiting.knots == nullptr)
+        return;
+    // An envelope left over: walked beside itself, its twin added to a row
+    // of no account.
+    FillChannel(work.pair.maxima, *waiting.knots, h_ + waiting.channel * n, n_);
+    FillChannel(work.pair.minima, *waiting.knots, h_ + waiting.channel * n, n_);
+    FitEnvelopes(work.pair.maxima, work.pair.minima, rules_.pass.spline, work.pair.upper, work.pair.lower);
+    AddEnvelopes(x_, n_, work.pair.maxima, work.pair.upper, work.pair.minima, work.pair.lower, work,
+                 sums.envelopes.data() + waiting.channel * n, waiting.copy, work.along.data(), true);
+}
+
+// The same for the Rilling-like rule, which also sums each direction's
+// envelopes along it, u_0 e_0 + u_1 e_1 + ...: each direction's envelopes
+// are drawn out, two channels at a time, and summed from there.
+void MultivariatePasses::SumBlockAlong(std::size_t block, BlockSums& sums, DirectionWorkspace& work) const
+{
+    const auto n = static_cast<std::size_t>(n_);
+    const std::size_t channels = rules_.channels;
     const std::size_t first = block * kDirectionBlock;
     const std::size_t last = std::min(rules_.directions, first + kDirectionBlock);
     for (std::size_t d = first; d < last; ++d) {
         const double* u = rules_.u.data() + d * channels;
-        for (std::size_t i = 0; i < n; ++i) {
-            double p = u[0] * h_[i];
-            for (std::size_t c = 1; c < channels; ++c)
-                p = p + u[c] * h_[c * n + i];
-            work.projection[i] = p;
-        }
-        KnotList& maxima = work.scan.maxima;
-        ScanKnots(x_, work.projection.data(), n_, rules_.pass.plateaus, rules_.pass.flatLimit, maxima,
-                  work.scan.minima);
-        ShapeKnots(maxima, x_, n_, rules_.pass.ends, work.knots);
+        const DirectionKnots& knots = Knots(d, work);
         const bool firstOfBlock = d == first;
         for (std::size_t a = 0; a < channels; a += 2) {
             const std::size_t b = std::min(a + 1, channels - 1);
-            FillChannel(work.pair.maxima, work.knots, maxima, h_ + a * n, n_);
-            FillChannel(work.pair.minima, work.knots, maxima, h_ + b * n, n_);
+            FillChannel(work.pair.maxima, knots, h_ + a * n, n_);
+            FillChannel(work.pair.minima, knots, h_ + b * n, n_);
             FitEnvelopes(work.pair.maxima, work.pair.minima, rules_.pass.spline, work.pair.upper, work.pair.lower);
             detail::SubtractMean(x_, n_, work.pair.maxima, work.pair.upper, work.pair.minima, work.pair.lower,
-                         work.projection.data(), {work.walked.data(), work.upper.data(), work.lower.data()},
+                         work.projection.data(), {work.spare.data(), work.upper.data(), work.lower.data()},
                          PassStatistics::Energy, 0.0, 0.0);
             Accumulate(sums.envelopes.data() + a * n, work.upper.data(), n, firstOfBlock);
             if (b != a)
                 Accumulate(sums.envelopes.data() + b * n, work.lower.data(), n, firstOfBlock);
-            if (!along)
-                continue;
             for (std::size_t i = 0; i < n; ++i) {
                 double t = a == 0 ? u[a] * work.upper[i] : work.along[i] + u[a] * work.upper[i];
                 if (b != a)
@@ -206,8 +281,7 @@ void MultivariatePasses::SumBlock(std::size_t block, BlockSums& sums, DirectionW
                 work.along[i] = t;
             }
         }
-        if (along)
-            Accumulate(sums.along.data(), work.along.data(), n, firstOfBlock);
+        Accumulate(sums.along.data(), work.along.data(), n, firstOfBlock);
     }
 }
 
@@ -229,7 +303,10 @@ PassSums MultivariatePasses::SubtractMean()
         if (!total.along.empty())
             Accumulate(total.along.data(), sums.along.data(), n, block == 0);
     };
-    RunInMemberOrder(pool_, run);
+    if (pool_ != nullptr)
+        RunInMemberOrder(*pool_, run);
+    else
+        RunInMemberOrder(run);
 
     const double directions = static_cast<double>(rules_.directions);
     const PassStatistics statistics = rules_.pass.statistics;

@@ -10,6 +10,7 @@
 #include <emd/Options.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,13 +34,15 @@ MultivariateRules RulesOfMultivariatePasses(const SiftOptions& options, double f
                                             std::size_t directions);
 
 // The knots of one direction: positions as in a KnotList (emd/KnotScan.h),
-// with the sample each knot takes its channel values from.
+// with the sample each knot takes its channel values from, and the
+// projection's bits of interior knots.
 struct DirectionKnots {
     explicit DirectionKnots(int n);
 
     std::vector<int> index;
     std::vector<double> xk;
     std::vector<int> source;
+    std::vector<std::uint64_t> interior;
     int first = 0;
     int count = 0;
     int interiorCount = 0;
@@ -52,12 +55,12 @@ struct DirectionWorkspace {
 
     std::vector<double> projection;
     SiftWorkspace scan; // the projection's knot lists
-    SiftWorkspace pair; // two channels' knot lists and splines
-    DirectionKnots knots;
-    std::vector<double> walked; // what the walk writes besides the envelopes
+    SiftWorkspace pair; // two envelopes' knot lists and splines
+    DirectionKnots knots[2]; // this direction's, and the one before it
+    std::vector<double> spare; // what a walk writes besides the envelopes
     std::vector<double> upper;  // the first channel of a pair's envelope
     std::vector<double> lower;  // the second's
-    std::vector<double> along;  // sum over channels of u_c * e_c, one direction
+    std::vector<double> along;  // sum over channels of u_c * e_c, one direction; or a lone envelope's twin
 };
 
 // A block's sums: its envelopes per channel (C x N) and, for the Rilling-like
@@ -82,7 +85,8 @@ public:
 // abscissae x, by SiftLoop.h's protocol.
 class MultivariatePasses {
 public:
-    MultivariatePasses(const double* x, int n, double* h, const MultivariateRules& rules, WorkerPool& pool,
+    // pool: none where one thread serves, which then runs every block.
+    MultivariatePasses(const double* x, int n, double* h, const MultivariateRules& rules, WorkerPool* pool,
                        MultivariateMemory& memory);
 
     CountsSearch FindKnots(bool counts);
@@ -90,12 +94,14 @@ public:
 
 private:
     void SumBlock(std::size_t block, BlockSums& sums, DirectionWorkspace& work) const;
+    const DirectionKnots& Knots(std::size_t d, DirectionWorkspace& work) const;
+    void SumBlockAlong(std::size_t block, BlockSums& sums, DirectionWorkspace& work) const;
 
     const double* x_;
     int n_;
     double* h_;
     const MultivariateRules& rules_;
-    WorkerPool& pool_;
+    WorkerPool* pool_;
     MultivariateMemory& memory_;
     std::vector<ExtremumCounts> before_;
 };

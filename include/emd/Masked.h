@@ -108,8 +108,16 @@
 // masked mode and after every mode, with the modes finished so far and the
 // most the run can take (sifting.modes, or else sifting.maxModes); false
 // cancels (the call throws Cancelled once the siftings under way finish).
-// Memory: one sifting workspace per thread (about 70 bytes a sample) and P + 2
-// arrays of N values, besides the result.
+// Memory: one sifting workspace (about 70 bytes a sample) and one array of N
+// values per thread, 4 arrays of N values, and with more than one thread up
+// to 2 * threads arrays of sifted phases waiting to be summed, besides the
+// result (and the first plain sifting's, while the masks are estimated).
+//
+// Cost: a masked mode with given masks costs P siftings of the signal plus
+// a mask, and a few passes over N values besides (the masks' sines, the
+// components, the sum): within 10 % of P plain siftings (bench/MethodsBench).
+// Estimated masks cost one plain decomposition more, and iterated masking P
+// siftings per iteration.
 #pragma once
 
 #include <emd/Batch.h>

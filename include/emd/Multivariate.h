@@ -117,9 +117,11 @@
 // blocks in order on the calling thread: every thread count gives the same
 // bits.
 //
-// Cost. A pass costs about D projections, D extremum scans, and D * C spline
-// fits and evaluations over N samples: D * C / 2 times what a plain pass
-// (2 envelopes) of one channel costs, D / 2 per channel.
+// Cost. A pass costs D projections, D extremum scans, and D * C spline fits
+// and evaluations over N samples, two envelopes walked together as a plain
+// pass walks its two: about D * C / 2 plain passes of one channel's length
+// (D / 2 per channel), and some 10 to 30 % more for the projections, the
+// scans and the sums (bench/MethodsBench).
 //
 // Checks, before any work: at least one channel, every channel of the same
 // length, at least 3 samples, all finite; x as Decompose checks it;
@@ -131,8 +133,9 @@
 //
 // Progress: called on the calling thread after every pass and every mode,
 // with the modes finished and the most the run can take (modes, or else
-// maxModes); false cancels (Cancelled). Memory: about (2 * threads + 3) * C *
-// N doubles and one sifting workspace per thread, besides the result.
+// maxModes); false cancels (Cancelled). Memory: about (min(blocks, 2 *
+// threads) + 3) * C * N doubles, and per thread two sifting workspaces and
+// the knots of two directions, besides the result.
 #pragma once
 
 #include <emd/Batch.h>

@@ -3,13 +3,17 @@
 // the C library's, and exact at whole quarter turns.
 #include "engine/core/Cycles.h"
 
+#include "testing/support/SameBits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
 using emd::detail::SinCosCycles;
+using emd::detail::SinCosOfTurns;
 
 // Against the library's functions in long double (where that is wider than
 // double: the angle 2 pi t itself is then rounded far below a double's last
@@ -54,6 +58,31 @@ TEST(Cycles, HalfATurnNegatesExactly)
         double c = 0.0;
         SinCosCycles(k * 0.0123, s, c);
         EXPECT_EQ(s * cHalf + c * sHalf, -s);
+    }
+}
+
+// The masks' two-lane form against the plain one, bit for bit, for even
+// and odd counts, irregular abscissae and turns of every size.
+TEST(Cycles, TwoSamplesAtATimeAreTheOneSampleFormBitForBit)
+{
+    for (const std::size_t n : {0u, 1u, 2u, 7u, 1000u}) {
+        std::vector<double> x(n);
+        double at = -3.5;
+        for (std::size_t i = 0; i < n; ++i) {
+            at += 0.25 + static_cast<double>((i * 7919) % 101) / 37.0;
+            x[i] = at;
+        }
+        for (const double f : {0.0, 0.001, 0.37, 4.0, 12345.678}) {
+            std::vector<double> s(n), c(n);
+            SinCosOfTurns(f, x.data(), n, s.data(), c.data());
+            for (std::size_t i = 0; i < n; ++i) {
+                double sine = 0.0;
+                double cosine = 0.0;
+                SinCosCycles(f * (x[i] - x[0]), sine, cosine);
+                EXPECT_TRUE(support::SameBits(s[i], sine)) << n << " " << f << " " << i;
+                EXPECT_TRUE(support::SameBits(c[i], cosine)) << n << " " << f << " " << i;
+            }
+        }
     }
 }
 
