@@ -40,7 +40,10 @@ void Reduce(double t, double& q, double& s)
 // (sin, cos) of the whole turn from those of the rest and the quarter turns.
 void Rotate(double q, double sinZ, double cosZ, double& sine, double& cosine)
 {
-    switch (static_cast<int>(q) % 4) {
+    // q is 0 to 4 for every finite turn; a turn that is not finite has a NaN
+    // rest, which the series hands on as it is.
+    const int quarters = q >= 0.0 && q <= 4.0 ? static_cast<int>(q) : 0;
+    switch (quarters % 4) {
     case 0:
         sine = sinZ;
         cosine = cosZ;

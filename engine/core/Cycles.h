@@ -19,7 +19,8 @@ namespace emd::detail {
 // each coefficient the double nearest 1/k!, evaluated by Horner's rule from
 // the innermost term out; then by the quarter turns q mod 4:
 // (sin, cos) = (sin z, cos z), (cos z, -sin z), (-sin z, -cos z), (-cos z, sin z).
-// So a whole number of quarter turns gives 0, 1 or -1 exactly.
+// So a whole number of quarter turns gives 0, 1 or -1 exactly. A turn that
+// is not finite gives NaN for both.
 void SinCosCycles(double t, double& sine, double& cosine);
 
 // SinCosCycles(f * (x[i] - x[0])) for i = 0 .. n-1, into sine[i] and

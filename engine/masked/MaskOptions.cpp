@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace emd {
 
@@ -22,7 +23,37 @@ std::string Indexed(const char* name, std::size_t k)
     return std::string(name) + "[" + std::to_string(k) + "]";
 }
 
+const std::pair<MaskFrequencies, std::string_view> kSources[] = {{MaskFrequencies::Given, "given"},
+                                                                 {MaskFrequencies::ZeroCrossings, "zero-crossings"},
+                                                                 {MaskFrequencies::MeanFrequency, "mean-frequency"}};
+const std::pair<MaskAmplitudes, std::string_view> kScales[] = {{MaskAmplitudes::Absolute, "absolute"},
+                                                               {MaskAmplitudes::Signal, "signal"},
+                                                               {MaskAmplitudes::Mode, "mode"}};
+
+template <typename Choice, std::size_t Count>
+std::string_view NameIn(const std::pair<Choice, std::string_view> (&table)[Count], Choice choice)
+{
+    for (const auto& entry : table)
+        if (entry.first == choice)
+            return entry.second;
+    return {};
+}
+
+template <typename Choice, std::size_t Count>
+std::optional<Choice> ChoiceIn(const std::pair<Choice, std::string_view> (&table)[Count], std::string_view name)
+{
+    for (const auto& entry : table)
+        if (entry.second == name)
+            return entry.first;
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string_view Name(MaskFrequencies source) { return NameIn(kSources, source); }
+std::string_view Name(MaskAmplitudes scale) { return NameIn(kScales, scale); }
+std::optional<MaskFrequencies> MaskFrequenciesNamed(std::string_view name) { return ChoiceIn(kSources, name); }
+std::optional<MaskAmplitudes> MaskAmplitudesNamed(std::string_view name) { return ChoiceIn(kScales, name); }
 
 void CheckMaskOptions(const MaskOptions& o)
 {
@@ -32,8 +63,7 @@ void CheckMaskOptions(const MaskOptions& o)
         Reject("sifting." + e.Option(), e.Rule(), e.Got());
     }
     const bool given = o.frequencySource == MaskFrequencies::Given;
-    if (!given && o.frequencySource != MaskFrequencies::ZeroCrossings &&
-        o.frequencySource != MaskFrequencies::MeanFrequency)
+    if (Name(o.frequencySource).empty())
         Reject("frequencySource", "one of its enumerators", std::to_string(static_cast<int>(o.frequencySource)));
     if (given && o.frequencies.empty())
         Reject("frequencies", "given (at least one) with MaskFrequencies::Given", "none");
@@ -49,8 +79,7 @@ void CheckMaskOptions(const MaskOptions& o)
                std::to_string(*o.masks));
     if (o.masks && *o.masks < 1)
         Reject("masks", "at least 1", "0");
-    if (o.amplitudeScale != MaskAmplitudes::Absolute && o.amplitudeScale != MaskAmplitudes::Signal &&
-        o.amplitudeScale != MaskAmplitudes::Mode)
+    if (Name(o.amplitudeScale).empty())
         Reject("amplitudeScale", "one of its enumerators", std::to_string(static_cast<int>(o.amplitudeScale)));
     const std::size_t count = given ? o.frequencies.size() : o.masks.value_or(0);
     const bool perMask = o.amplitudes.size() == 1 || (count > 0 && o.amplitudes.size() == count);

@@ -67,9 +67,12 @@ StartingMasks Masks(Span<const double> y, Span<const double> x, const MaskOption
     return masks;
 }
 
-bool Usable(double frequency, double amplitude)
+// A mask whose turns over the record, f * (x[N-1] - x[0]), are not finite
+// has no values.
+bool Usable(double frequency, double amplitude, Span<const double> x)
 {
-    return frequency > 0.0 && std::isfinite(frequency) && amplitude > 0.0 && std::isfinite(amplitude);
+    return frequency > 0.0 && std::isfinite(frequency * (x[x.size() - 1] - x[0])) && amplitude > 0.0 &&
+           std::isfinite(amplitude);
 }
 
 // One phase's sifting, from the thread that sifts it to the fold.
@@ -194,6 +197,11 @@ MaskedDecomposition RunMaskSift(Span<const double> y, Span<const double> x, cons
 {
     const std::size_t n = y.size();
     const SiftOptions& sifting = o.sifting;
+    for (std::size_t k = 0; k < o.frequencies.size(); ++k)
+        if (!std::isfinite(o.frequencies[k] * (x[n - 1] - x[0])))
+            throw InvalidOption("frequencies[" + std::to_string(k) + "]",
+                                "small enough that its turns over x, frequency * (x[N-1] - x[0]), are finite",
+                                NumberText(o.frequencies[k]));
     Sifter sifter(n);
     const StartingMasks masks = Masks(y, x, o, sifter);
     const std::size_t total = sifting.modes ? *sifting.modes : sifting.maxModes;
@@ -221,7 +229,7 @@ MaskedDecomposition RunMaskSift(Span<const double> y, Span<const double> x, cons
         double a = TimesPowerOfTwo(masks.amplitudes[k], -exponent);
         MaskFacts facts{0.0, 0.0, 0, 0, 0.0};
         for (;;) {
-            if (!Usable(f, a)) {
+            if (!Usable(f, a, x)) {
                 facts.passes = sifter.SiftMode(x.data(), n, residue.data(), sifting).passes;
                 std::copy(sifter.H(), sifter.H() + n, mode.begin());
                 break;
@@ -237,7 +245,7 @@ MaskedDecomposition RunMaskSift(Span<const double> y, Span<const double> x, cons
             const double nextAmplitude = o.amplitudeScale == MaskAmplitudes::Mode
                                              ? masks.amplitudeFactors[k] * MeanAmplitude(mode, x)
                                              : a;
-            if (!Usable(next, nextAmplitude))
+            if (!Usable(next, nextAmplitude, x))
                 break;
             f = next;
             a = nextAmplitude;

@@ -53,8 +53,10 @@
 //     f to within the crossings' interpolation. (A Hilbert estimate from
 //     emd::Instantaneous, <emd/Hilbert.h>, can be passed as Given frequencies.)
 // A mode with fewer than two zero crossings (or none, for ZeroCrossings) has
-// no frequency: where an estimated frequency is not positive and finite, or an
-// amplitude not positive, mode k is sifted without a mask (E_1(r_k)).
+// no frequency: where an estimated frequency is not positive, or its turns
+// over the record, f * (x_{N-1} - x_0), are not finite, or an amplitude is
+// not positive and finite, mode k is sifted without a mask (E_1(r_k)). A
+// given frequency whose turns are not finite is refused (InvalidOption).
 //
 // Amplitudes: mask k's amplitude is amplitudes[k] (or amplitudes[0] for
 // every mask, when one is given) times, by amplitudeScale,
@@ -89,8 +91,8 @@
 // MeanFrequency (and, with amplitudeScale Mode, a' = amplitudes[k] times its
 // mean amplitude) is taken.
 // The mode is kept once |F' - f| <= tolerance * f, or after maxIterations
-// siftings, or where F' has no value (above); otherwise it is sifted again
-// with (F', a'). Each mode's iterations and final mask are reported.
+// siftings, or where F' or a' has no value (above); otherwise it is sifted
+// again with (F', a'). Each mode's iterations and final mask are reported.
 //
 // Threads and determinism. The P phases of a mode are sifted on `threads`
 // std::threads (by default one per core; more than P are not started), each
@@ -105,9 +107,10 @@
 // finite, got -2.0", "amplitudes must have one value or one per mask (3), got 2".
 //
 // Progress: called on the calling thread after every phase sifting of a
-// masked mode and after every mode, with the modes finished so far and the
-// most the run can take (sifting.modes, or else sifting.maxModes); false
-// cancels (the call throws Cancelled once the siftings under way finish).
+// masked mode, after every pass of the plain modes after them, and after
+// every mode, with the modes finished so far and the most the run can take
+// (sifting.modes, or else sifting.maxModes); false cancels (the call throws
+// Cancelled once the siftings under way finish).
 // Memory: one sifting workspace (about 70 bytes a sample) and one array of N
 // values per thread, 4 arrays of N values, and with more than one thread up
 // to 2 * threads arrays of sifted phases waiting to be summed, besides the
@@ -128,6 +131,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace emd {
@@ -199,6 +203,14 @@ struct MaskedDecomposition {
     // the rest plain.
     std::vector<MaskFacts> masks;
 };
+
+// The names each choice goes by ("given", "zero-crossings",
+// "mean-frequency"; "absolute", "signal", "mode"), and the choice a name
+// stands for; none for an unknown name.
+std::string_view Name(MaskFrequencies source);
+std::string_view Name(MaskAmplitudes scale);
+std::optional<MaskFrequencies> MaskFrequenciesNamed(std::string_view name);
+std::optional<MaskAmplitudes> MaskAmplitudesNamed(std::string_view name);
 
 // Throws InvalidOption naming the first option out of its range (the
 // sifting options included, by their SiftOptions names after "sifting.").

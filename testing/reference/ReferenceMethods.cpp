@@ -161,7 +161,13 @@ MaskedResult MaskSift(const std::vector<double>& x, const std::vector<double>& y
         double a = std::ldexp(s.amplitudes[k], -e);
         std::vector<double> mode;
         std::size_t iterations = 0;
-        if (!(f > 0.0 && a > 0.0)) {
+        const double span = x.back() - x.front();
+        // A mask without values: a frequency or amplitude that is not
+        // positive, or turns over the record that are not finite.
+        const auto usable = [&](double frequency, double amplitude) {
+            return frequency > 0.0 && std::isfinite(frequency * span) && amplitude > 0.0 && std::isfinite(amplitude);
+        };
+        if (!usable(f, a)) {
             mode = FirstMode(x, r, rules);
             f = 0.0;
         }
@@ -172,7 +178,7 @@ MaskedResult MaskSift(const std::vector<double>& x, const std::vector<double>& y
                 break;
             const double next = s.frequencyFactor * WeightedFrequency(mode, x);
             const double nextA = s.amplitudeFromMode ? s.amplitudeFactors[k] * WeightedAmplitude(mode, x) : a;
-            if (!(next > 0.0) || std::fabs(next - f) <= s.tolerance * f || !(nextA > 0.0))
+            if (!(next > 0.0) || std::fabs(next - f) <= s.tolerance * f || !usable(next, nextA))
                 break;
             f = next;
             a = nextA;
@@ -393,16 +399,24 @@ struct Counts {
     int crossings;
 };
 
+// sigma(v) at v's own scale: the values times 2^-e, 2^e the largest
+// magnitude's power of two, their mean, the root of the mean squared
+// deviation, times 2^e; so that the squares of values near the top of the
+// range do not overflow.
 double Spread(const std::vector<double>& v)
 {
+    int e = 0;
+    if (!Exponent(v, e))
+        e = 0;
+    const std::vector<double> scaled = Times2To(v, -e);
     double sum = 0.0;
-    for (const double value : v)
+    for (const double value : scaled)
         sum += value;
     const double mean = sum / static_cast<double>(v.size());
     double squares = 0.0;
-    for (const double value : v)
+    for (const double value : scaled)
         squares += (value - mean) * (value - mean);
-    return std::sqrt(squares / static_cast<double>(v.size()));
+    return std::ldexp(std::sqrt(squares / static_cast<double>(v.size())), e);
 }
 
 double Energy(const std::vector<std::vector<double>>& channels, std::size_t signal)

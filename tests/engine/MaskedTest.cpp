@@ -373,6 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
                        o.masking.masks = 2;
                    },
                    "masks must be none with MaskFrequencies::Given (the frequencies give the count), got 2"},
+        BadOptions{"FrequencyWhoseTurnsOverflow",
+                   [](emd::IteratedMaskOptions& o) {
+                       o.masking.frequencySource = emd::MaskFrequencies::Given;
+                       o.masking.frequencies = {1e308};
+                   },
+                   "frequencies[0] must be small enough that its turns over x, frequency * (x[N-1] - x[0]), are "
+                   "finite, got 1e+308"},
         BadOptions{"OnePhase", [](emd::IteratedMaskOptions& o) { o.masking.phases = 1; },
                    "phases must be at least 2, got 1"},
         BadOptions{"NegativeAmplitude", [](emd::IteratedMaskOptions& o) { o.masking.amplitudes = {-1.0}; },
@@ -384,6 +391,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"NoThreads", [](emd::IteratedMaskOptions& o) { o.masking.threads = 0; },
                    "threads must be at least 1, got 0"}),
     [](const ::testing::TestParamInfo<BadOptions>& c) { return c.param.name; });
+
+TEST(MaskOptions, ChoicesGoByTheirNames)
+{
+    for (const emd::MaskFrequencies source :
+         {emd::MaskFrequencies::Given, emd::MaskFrequencies::ZeroCrossings, emd::MaskFrequencies::MeanFrequency})
+        EXPECT_EQ(emd::MaskFrequenciesNamed(emd::Name(source)), source);
+    for (const emd::MaskAmplitudes scale :
+         {emd::MaskAmplitudes::Absolute, emd::MaskAmplitudes::Signal, emd::MaskAmplitudes::Mode})
+        EXPECT_EQ(emd::MaskAmplitudesNamed(emd::Name(scale)), scale);
+    EXPECT_EQ(emd::Name(emd::MaskFrequencies::ZeroCrossings), "zero-crossings");
+    EXPECT_FALSE(emd::MaskAmplitudesNamed("relative"));
+    emd::MaskOptions o;
+    o.amplitudeScale = static_cast<emd::MaskAmplitudes>(7);
+    EXPECT_THROW(emd::CheckMaskOptions(o), emd::InvalidOption);
+}
 
 TEST(MaskedSifting, RefusesSignalsItCannotMask)
 {
