@@ -137,8 +137,8 @@ DirectionKnots::DirectionKnots(int n)
 
 DirectionWorkspace::DirectionWorkspace(int n)
     : projection(static_cast<std::size_t>(n)), scan(n), pair(n), knots{DirectionKnots(n), DirectionKnots(n)},
-      spare(static_cast<std::size_t>(n)),
-      upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n)), along(static_cast<std::size_t>(n))
+      spare(static_cast<std::size_t>(n)), upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n)),
+      along(static_cast<std::size_t>(n))
 {
 }
 
@@ -149,9 +149,9 @@ MultivariateMemory::MultivariateMemory(int n, std::size_t channels, std::size_t 
     for (std::size_t t = 0; t < threads; ++t)
         workspaces.push_back(std::make_unique<DirectionWorkspace>(n));
     slots.resize(std::min(blocks, 2 * threads));
-    for (BlockSums* sums = slots.data(); sums != slots.data() + slots.size(); ++sums) {
-        sums->envelopes.resize(channels * samples);
-        sums->along.resize(along ? samples : 0);
+    for (BlockSums& sums : slots) {
+        sums.envelopes.resize(channels * samples);
+        sums.along.resize(along ? samples : 0);
     }
     total.envelopes.resize(channels * samples);
     total.along.resize(along ? samples : 0);
