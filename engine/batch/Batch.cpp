@@ -2,70 +2,22 @@
 // sifting workspace of the thread that runs it.
 #include <emd/Batch.h>
 
+#include "engine/batch/SignalRun.h"
 #include "engine/core/Checks.h"
 #include "engine/core/DecomposeWith.h"
 #include "engine/ensemble/EnsemblePlan.h"
-#include "engine/parallel/MemberOrder.h"
 #include "engine/parallel/WorkerPool.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace emd {
 
 using namespace detail;
 
 namespace {
-
-// Runs check(i) for every signal before any work, naming the signal in what
-// it throws.
-void CheckEach(Span<const Span<const double>> signals,
-               const std::function<void(std::size_t)>& check)
-{
-    for (std::size_t i = 0; i < signals.size(); ++i) {
-        try {
-            check(i);
-        } catch (const std::invalid_argument& e) {
-            throw std::invalid_argument("signal " + std::to_string(i) + ": " + e.what());
-        }
-    }
-}
-
-std::size_t CoreCount()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-std::size_t ThreadCount(const BatchOptions& batch, std::size_t signals)
-{
-    if (batch.threads && *batch.threads < 1)
-        throw std::invalid_argument("threads must be at least 1, got 0");
-    return std::max<std::size_t>(1, std::min(batch.threads.value_or(CoreCount()), signals));
-}
-
-// Runs job(signal, worker) for every signal on `threads` threads and reports
-// each signal done, in signal order, on the calling thread. Every result is
-// kept, so no signal waits for a slot: the schedule's slots are the signals.
-void RunSignals(std::size_t count, std::size_t threads,
-                const std::function<void(std::size_t signal, int worker)>& job,
-                const Progress& progress)
-{
-    if (count == 0)
-        return;
-    MemberRun run;
-    run.Members = count;
-    run.Slots = count;
-    run.Compute = [&](std::size_t signal, std::size_t, int worker) { job(signal, worker); };
-    run.Fold = [](std::size_t, std::size_t) {};
-    run.Proceed = [&](std::size_t done) { return ReportProgress(progress, done, count); };
-    WorkerPool pool(static_cast<int>(threads));
-    if (!RunInMemberOrder(pool, run))
-        throw Cancelled();
-}
 
 // Options given once for every signal, or one for each.
 template <typename Options>

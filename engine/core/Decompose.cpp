@@ -29,22 +29,6 @@ private:
     Decomposition& result_;
 };
 
-// Hands the caller's callback the modes finished so far, after every pass
-// and every mode.
-class ProgressMonitor final : public SiftMonitor {
-public:
-    ProgressMonitor(const Progress& progress, std::size_t total) : progress_(progress), total_(total) {}
-
-    bool Proceed(std::size_t modes, std::size_t) override
-    {
-        return progress_(modes, total_);
-    }
-
-private:
-    const Progress& progress_;
-    std::size_t total_;
-};
-
 } // namespace
 
 Decomposition ResultFor(Span<const double> y)

@@ -3,6 +3,7 @@
 
 #include "engine/core/Checks.h"
 #include "engine/core/PowerOfTwo.h"
+#include "engine/core/SiftLoop.h"
 #include "engine/core/SiftRules.h"
 
 #include <emd/Errors.h>
@@ -24,52 +25,49 @@ int SampleCount(std::size_t samples)
     return static_cast<int>(samples);
 }
 
-// The ratio a pass reports: a component with no energy at all has ratio 0.
-double EnergyRatio(const PassSums& sums)
-{
-    return sums.component != 0.0 ? sums.mean / sums.component : 0.0;
-}
-
-// Whether the rule ends the mode after a pass (the pass limit and a component
-// without energy aside). The S-number rule decides before a pass.
-bool EndsAfterPass(const SiftOptions& options, const PassSums& sums, std::size_t passes, int n)
-{
-    switch (options.stop) {
-    case StopRule::EnergyRatio:
-        return EnergyRatio(sums) < options.threshold;
-    case StopRule::StandardDeviation:
-        return (sums.component != 0.0 ? sums.change / sums.component : 0.0) < options.sd;
-    case StopRule::FixedPasses:
-        return passes >= options.fixedPasses;
-    case StopRule::Rilling: {
-        const std::size_t interior = n >= 2 ? static_cast<std::size_t>(n) - 2 : 0;
-        return sums.loud2 == 0 &&
-               static_cast<double>(sums.loud1) <= options.rilling.alpha * static_cast<double>(interior);
-    }
-    case StopRule::SNumber:
-        break;
-    }
-    return false;
-}
-
-// The S-number rule's state over the passes of one mode.
-class SNumberCount {
+// One channel's passes, the fast way (SiftLoop.h): both knot lists in one
+// scan, both envelopes fitted together and subtracted in one walk, h written
+// over itself.
+class OneChannelPasses {
 public:
-    // Whether the counts of the component that the next pass would sift,
-    // taken before it subtracts anything, end the mode.
-    bool Ends(const ExtremumCounts& counts, std::size_t s)
+    OneChannelPasses(const double* x, int n, const PassRules& rules, SiftWorkspace& kernels, double* h,
+                     const PassOutput& out)
+        : x_(x), n_(n), rules_(rules), kernels_(kernels), h_(h), out_(out)
     {
-        if (searches_ > 0)
-            settled_ = CountsSettled(counts, before_) ? settled_ + 1 : 0;
-        before_ = counts;
-        ++searches_;
-        return settled_ >= s && CountsOfAMode(counts);
+    }
+
+    CountsSearch FindKnots(bool counts)
+    {
+        if (n_ >= 3)
+            detail::FindKnots(x_, n_, rules_, h_, kernels_);
+        if (!counts)
+            return {false, false};
+        const std::size_t n = static_cast<std::size_t>(n_);
+        ExtremumCounts now{0, 0, CountZeroCrossings(h_, n)};
+        if (n_ >= 3)
+            now = {static_cast<std::size_t>(kernels_.maxima.interiorCount),
+                   static_cast<std::size_t>(kernels_.minima.interiorCount), now.zeroCrossings};
+        const bool settled = CountsSettled(now, before_);
+        before_ = now;
+        return {settled, CountsOfAMode(now)};
+    }
+
+    PassSums SubtractMean()
+    {
+        if (n_ < 3)
+            return SiftPass(x_, n_, rules_, kernels_, h_, out_);
+        const PassSums sums = SubtractEnvelopeMean(x_, n_, rules_, kernels_, h_, out_);
+        return NeedsRescaling(sums) ? Rescaled(sums, n_, rules_.statistics, out_) : sums;
     }
 
 private:
-    ExtremumCounts before_{0, 0, 0};
-    std::size_t settled_ = 0;
-    std::size_t searches_ = 0;
+    const double* x_;
+    int n_;
+    const PassRules& rules_;
+    SiftWorkspace& kernels_;
+    double* h_;
+    PassOutput out_;
+    ExtremumCounts before_{0, 0, 0}; // the S-number rule's counts at the search before
 };
 
 // Whether the residue has become negligible against the signal (see
@@ -141,43 +139,14 @@ ModeFacts Sifter::Sift(const double* x, std::size_t n, const double* component,
     std::copy(component, component + n, h_);
     const int samples = static_cast<int>(n);
     const PassRules rules = RulesOfEachPass(options, flatLimit);
-    const bool countsFirst = options.stop == StopRule::SNumber;
-    SNumberCount sNumber;
-    double ratio = 0.0;
-    for (std::size_t passes = 0;;) {
-        const PassOutput out{h_, upper_, lower_};
-        PassSums sums;
-        if (samples < 3) {
-            if (countsFirst && sNumber.Ends({0, 0, CountZeroCrossings(h_, n)}, options.sNumber))
-                return {passes, ratio, 0};
-            sums = SiftPass(x, samples, rules, kernels_, h_, out);
-        } else {
-            FindKnots(x, samples, rules, h_, kernels_);
-            if (countsFirst) {
-                const ExtremumCounts counts{static_cast<std::size_t>(kernels_.maxima.interiorCount),
-                                            static_cast<std::size_t>(kernels_.minima.interiorCount),
-                                            CountZeroCrossings(h_, n)};
-                if (sNumber.Ends(counts, options.sNumber))
-                    return {passes, ratio, 0};
-            }
-            sums = SubtractEnvelopeMean(x, samples, rules, kernels_, h_, out);
-            if (NeedsRescaling(sums))
-                sums = Rescaled(sums, samples, rules.statistics, out);
-        }
-        ++passes;
-        if (monitor != nullptr && !monitor->Proceed(modesDone, passes))
-            throw Cancelled();
-        ratio = EnergyRatio(sums);
-        const bool hasEnergy = sums.component != 0.0;
-        if (!hasEnergy || EndsAfterPass(options, sums, passes, samples) || passes >= options.maxPasses)
-            return {passes, ratio, 0};
-    }
+    OneChannelPasses passes(x, samples, rules, kernels_, h_, {h_, upper_, lower_});
+    return SiftPasses(options, n >= 2 ? n - 2 : 0, passes, monitor, modesDone);
 }
 
 ModeFacts Sifter::SiftMode(const double* x, std::size_t n, const double* component,
-                           const SiftOptions& options)
+                           const SiftOptions& options, SiftMonitor* monitor, std::size_t modesDone)
 {
-    return Sift(x, n, component, options, kFlatStep, nullptr, 0);
+    return Sift(x, n, component, options, kFlatStep, monitor, modesDone);
 }
 
 SiftSummary Sifter::Decompose(const double* x, std::size_t n, double* residue,

@@ -3,6 +3,7 @@
 // Private to the engine.
 #pragma once
 
+#include "engine/core/SiftLoop.h"
 #include "engine/core/SiftPass.h"
 
 #include <emd/Decomposition.h>
@@ -21,18 +22,6 @@ public:
 
 protected:
     ~ModeSink() = default;
-};
-
-// Asked after every sifting pass whether to go on, with the modes finished
-// and the passes the current mode has taken, and after every mode (with 0
-// passes); false cancels the decomposition (Sifter::Decompose then throws
-// emd::Cancelled).
-class SiftMonitor {
-public:
-    virtual bool Proceed(std::size_t modes, std::size_t passes) = 0;
-
-protected:
-    ~SiftMonitor() = default;
 };
 
 struct SiftSummary {
@@ -78,9 +67,11 @@ public:
     // Sifts one mode out of component[0..n-1] into H(), at the component's
     // own scale with the absolute flat-step limit; Upper() and Lower() keep
     // the envelopes of its last pass and LastMinima() its last knot list of
-    // minima. The facts' reversals are left 0: the caller counted them.
+    // minima. The facts' reversals are left 0: the caller counted them. A
+    // monitor, if any, is asked after every pass, with modesDone modes.
     ModeFacts SiftMode(const double* x, std::size_t n, const double* component,
-                       const SiftOptions& options);
+                       const SiftOptions& options, SiftMonitor* monitor = nullptr,
+                       std::size_t modesDone = 0);
 
     // The caller's rows, one after the other: memory of the workspace's own
     // block, so that an object that keeps rows of its own beside a sifter

@@ -122,4 +122,16 @@ bool RunInMemberOrder(WorkerPool& pool, const MemberRun& run)
     return complete;
 }
 
+bool RunInMemberOrder(const MemberRun& run)
+{
+    for (std::size_t member = 0; member < run.Members; ++member) {
+        const std::size_t slot = member % run.Slots;
+        run.Compute(member, slot, 0);
+        run.Fold(member, slot);
+        if (run.Proceed && !run.Proceed(member + 1))
+            return false;
+    }
+    return true;
+}
+
 } // namespace emd::detail

@@ -36,4 +36,9 @@ struct MemberRun {
 // rethrown here once every thread has left the run.
 bool RunInMemberOrder(WorkerPool& pool, const MemberRun& run);
 
+// The same run on the calling thread alone, each member computed (as worker
+// 0) and folded before the next: for a run that one thread serves, without
+// starting one.
+bool RunInMemberOrder(const MemberRun& run);
+
 } // namespace emd::detail

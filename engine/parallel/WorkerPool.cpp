@@ -1,9 +1,15 @@
 // Threads that wait for a job, run it together, and report back.
 #include "engine/parallel/WorkerPool.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace emd::detail {
+
+std::size_t CoreCount()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 WorkerPool::WorkerPool(int threads)
 {

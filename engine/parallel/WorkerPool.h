@@ -2,6 +2,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace emd::detail {
+
+// The threads a run starts by default: one per core, at least one.
+std::size_t CoreCount();
 
 // The threads start at construction and sleep between jobs, so a computation
 // in several rounds (one per mode) starts its threads once. The destructor

@@ -9,6 +9,8 @@
 #include <emd/Envelopes.h>
 #include <emd/Errors.h>
 #include <emd/Hht.h>
+#include <emd/Masked.h>
+#include <emd/Multivariate.h>
 #include <emd/Options.h>
 #include <emd/Progress.h>
 #include <emd/Span.h>

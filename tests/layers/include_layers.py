@@ -21,7 +21,11 @@ ALLOWED = {
     "engine/core": {"include/emd", "engine/core"},
     "engine": {"include/emd", "engine/core"},
     "engine/ensemble": {"include/emd", "engine/core", "engine/ensemble", "engine/parallel"},
-    "engine/batch": {"include/emd", "engine/core", "engine/ensemble", "engine/parallel"},
+    "engine/masked": {"include/emd", "engine/core", "engine/ensemble", "engine/masked", "engine/parallel"},
+    "engine/multivariate": {"include/emd", "engine/core", "engine/ensemble", "engine/multivariate",
+                            "engine/parallel"},
+    "engine/batch": {"include/emd", "engine/batch", "engine/core", "engine/ensemble", "engine/masked",
+                     "engine/multivariate", "engine/parallel"},
     "signal": {"include/emd"},
     # The Hilbert half rests on the public headers, the core's input checks
     # and the worker pool.
