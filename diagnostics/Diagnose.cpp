@@ -6,8 +6,10 @@
 #include "diagnostics/PowerOfTwoSums.h"
 #include "engine/core/Checks.h"
 #include "engine/parallel/SharedWork.h"
+#include "engine/parallel/WorkerPool.h"
 
 #include <emd/Envelopes.h>
+#include <emd/OptionTable.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +18,6 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace emd {
 
@@ -150,13 +151,14 @@ ModeDiagnostics NotFiniteRow()
 // Below this many values in all, starting threads costs more than it saves.
 constexpr std::size_t kSmallestShared = std::size_t{1} << 15;
 
-std::size_t ThreadCount(std::size_t requested, std::size_t modeCount, std::size_t values)
+std::size_t ThreadCount(std::optional<std::size_t> requested, std::size_t modeCount, std::size_t values)
 {
+    if (requested && *requested == 0)
+        throw InvalidOption("threads", "at least 1", "0");
     if (values < kSmallestShared)
         return 1;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    return std::min({requested == 0 ? cores : requested, modeCount, most});
+    return std::min({requested.value_or(detail::CoreCount()), modeCount, most});
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // emd::Instantaneous: the modes shared among threads, each mode computed
 // whole by one of them, in the arrays of a workspace.
+#include <emd/Errors.h>
 #include <emd/Hilbert.h>
+#include <emd/OptionTable.h>
 
 #include "engine/core/FreshMemory.h"
 #include "engine/parallel/WorkerPool.h"
@@ -13,7 +15,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace emd {
 
@@ -53,13 +55,14 @@ namespace {
 constexpr std::size_t kSmallestShared = std::size_t{1} << 15;
 
 // At most one thread per mode; none but the caller's for small inputs.
-std::size_t ThreadCount(std::size_t requested, std::size_t modeCount, std::size_t values)
+std::size_t ThreadCount(std::optional<std::size_t> requested, std::size_t modeCount, std::size_t values)
 {
+    if (requested && *requested == 0)
+        throw InvalidOption("threads", "at least 1", "0");
     if (values < kSmallestShared)
         return 1;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t most = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    return std::min({requested == 0 ? cores : requested, modeCount, most});
+    const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    return std::min({requested.value_or(detail::CoreCount()), modeCount, most});
 }
 
 void CheckRows(const InstantaneousRows& out, std::size_t values)
@@ -83,13 +86,16 @@ void ComputeInto(Span<const double> modes, std::size_t samples, std::size_t mode
     // Whichever thread takes a mode, the mode's values are computed the same
     // way from the same input, so the thread count changes no bit.
     std::atomic<std::size_t> next{0};
+    // Which modes' amplitudes overflowed, so that the error names the first
+    // of them whichever thread found it.
+    std::vector<char> overflowed(modeCount, 0);
     const auto work = [&](int worker) {
         detail::ModeAttributes& attributes =
             slots.For(static_cast<std::size_t>(worker), options.method, samples);
         for (std::size_t k = next++; k < modeCount; k = next++) {
             const std::size_t row = k * samples;
-            attributes.Compute(modes.data() + row, step, out.amplitude.data() + row,
-                               out.phase.data() + row, out.frequency.data() + row);
+            overflowed[k] = !attributes.Compute(modes.data() + row, step, out.amplitude.data() + row,
+                                                out.phase.data() + row, out.frequency.data() + row);
         }
     };
     if (threads == 1) {
@@ -100,6 +106,10 @@ void ComputeInto(Span<const double> modes, std::size_t samples, std::size_t mode
         if (const std::exception_ptr failure = pool.Finish())
             std::rethrow_exception(failure);
     }
+    const auto first = std::find(overflowed.begin(), overflowed.end(), 1);
+    if (first != overflowed.end())
+        throw Overflow("the instantaneous amplitude of mode " + std::to_string(first - overflowed.begin()) +
+                       " is beyond the largest double (about 1.8e308); scale the modes down");
 }
 
 } // namespace

@@ -126,6 +126,16 @@ detail::FrequencyAxis FrequencyAxisFor(const InstantaneousResult& attributes, co
                                            : detail::FrequencyRange{});
 }
 
+// A frequency bin sums every cell of its row: it can overflow where no cell
+// does.
+void ThrowIfMarginalOverflows(const std::vector<double>& marginal, const InstantaneousResult& attributes,
+                              const Plan& plan, int power)
+{
+    for (const double value : marginal)
+        if (std::isinf(value))
+            detail::ThrowSpectrumOverflow(attributes, plan.rows, power, "a frequency bin");
+}
+
 SpectrumResult Spectrum(const InstantaneousResult& attributes, const Plan& plan,
                         const SpectrumOptions& options)
 {
@@ -151,6 +161,7 @@ SpectrumResult Spectrum(const InstantaneousResult& attributes, const Plan& plan,
         detail::WithMarginal both(sink, marginal);
         tally = Accumulate(attributes, plan, axis, options.power, both);
     }
+    ThrowIfMarginalOverflows(result.marginal, attributes, plan, options.power);
     result.kept = tally.kept;
     result.leftOut = tally.leftOut;
     return result;
@@ -165,9 +176,7 @@ MarginalResult Marginal(const InstantaneousResult& attributes, const Plan& plan,
     result.frequencyEdges = axis.Edges();
     detail::MarginalSum sink(result.values);
     const detail::Tally tally = Accumulate(attributes, plan, axis, options.power, sink);
-    for (const double value : result.values)
-        if (std::isinf(value))
-            detail::ThrowSpectrumOverflow(attributes, plan.rows, options.power, "a frequency bin");
+    ThrowIfMarginalOverflows(result.values, attributes, plan, options.power);
     result.kept = tally.kept;
     result.leftOut = tally.leftOut;
     return result;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Checks.h"
 #include "engine/core/PowerOfTwo.h"
+#include "engine/parallel/WorkerPool.h"
 
 #include <emd/Errors.h>
 
@@ -12,7 +13,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace emd::detail {
 
@@ -26,11 +26,6 @@ template <typename T>
     std::ostringstream message;
     message << option << " must be " << rule << ", got " << got;
     throw std::invalid_argument(message.str());
-}
-
-std::size_t CoreCount()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 } // namespace

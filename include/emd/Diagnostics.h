@@ -61,8 +61,9 @@ struct DiagnosticsOptions {
     FrequencyMethod method = FrequencyMethod::DirectQuadrature;
     // Threads the modes are shared among, each mode's row (and instantaneous
     // attributes) computed whole by one of them: the same bits for any count.
-    // 0: one per core.
-    std::size_t threads = 0;
+    // At least 1; by default one per core. More than the modes are not
+    // started.
+    std::optional<std::size_t> threads;
 };
 
 struct ModeDiagnostics {

@@ -67,8 +67,9 @@ inline constexpr double kUniformStepTolerance = 1e-6;
 struct InstantaneousOptions {
     FrequencyMethod method = FrequencyMethod::Hilbert;
     // Threads the modes are shared among, each mode computed whole by one of
-    // them: the result is the same bits for any count. 0: one per core.
-    std::size_t threads = 0;
+    // them: the result is the same bits for any count. At least 1; by
+    // default one per core. More than the modes are not started.
+    std::optional<std::size_t> threads;
 };
 
 // amplitude, phase and frequency: modeCount rows of N values each, in the
@@ -115,6 +116,11 @@ private:
 // mode value that is not finite (with its mode and index); x of another
 // length, not finite, not strictly increasing or not uniform (see
 // kUniformStepTolerance).
+// A mode near the top of the doubles is worked at a scale a power of two
+// below its own, which changes no bit of its phase and frequency; where its
+// amplitude itself is beyond the doubles (the envelope of a mode can stand
+// above the mode's largest value), throws Overflow naming the first such
+// mode, after the work.
 //
 // Phase: atan2 of the quadrature and the mode, computed by the library
 // itself to within 0.8 units in the last place (at least one of the two

@@ -119,8 +119,11 @@ struct MarginalResult {
 // logarithmic bins; a count of 0; edges too few, not finite or not strictly
 // increasing; edges given together with limits, a count or logarithmic;
 // once the attributes are known, no frequency of the modes to take a default
-// limit from; and after the pass, bins that leave out every sample. Reads its
-// input only and writes nothing the caller owns.
+// limit from; and after the pass, bins that leave out every sample. Throws
+// Overflow (emd/Errors.h), naming power and the largest amplitude, where a
+// cell or a frequency bin of the marginal sums beyond the doubles (and, from
+// the modes, where Instantaneous does). Reads its input only and writes
+// nothing the caller owns.
 //
 // Dense tables hold frequencyBins * timeBins values: with one time bin per
 // sample, that is 8 * N * frequencyBins bytes (800 MB for a million samples

@@ -182,7 +182,7 @@ emd::InstantaneousOptions TakeInstantaneousOptions(CallArguments& call)
     if (const auto v = call.Take("method"))
         options.method = ReadMethod(*v);
     if (const auto v = call.Take("threads"))
-        options.threads = ReadThreads(*v).value_or(0);
+        options.threads = ReadThreads(*v);
     return options;
 }
 
@@ -207,7 +207,7 @@ std::string InstantaneousSignature()
 {
     const emd::InstantaneousOptions d;
     return "instantaneous(modes, x=None, *, fs=None, start=0.0, method=" + Quoted(NameOf(d.method)) +
-           ", threads=" + std::to_string(d.threads) + ")\n--\n\n";
+           ", threads=" + std::to_string(d.threads.value_or(0)) + ")\n--\n\n";
 }
 
 std::string SpectrumSignature(const char* name)
@@ -217,5 +217,5 @@ std::string SpectrumSignature(const char* name)
            (d.frequencies.logarithmic ? "True" : "False") + ", power=" + std::to_string(d.power) +
            ", time_bins=None, method=" + Quoted(NameOf(d.instantaneous.method)) +
            ", sparse=" + (d.sparse ? "True" : "False") + ", threads=" +
-           std::to_string(d.instantaneous.threads) + ")\n--\n\n";
+           std::to_string(d.instantaneous.threads.value_or(0)) + ")\n--\n\n";
 }

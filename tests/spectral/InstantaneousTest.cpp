@@ -2,11 +2,15 @@
 // every method; the same bits on any number of threads; and bad input.
 #include "Signals.h"
 
+#include <emd/Errors.h>
 #include <emd/Hilbert.h>
+#include <emd/OptionTable.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -21,7 +25,7 @@ using emd::Instantaneous;
 using emd::InstantaneousOptions;
 using emd::InstantaneousResult;
 
-InstantaneousOptions With(FrequencyMethod method, std::size_t threads = 0)
+InstantaneousOptions With(FrequencyMethod method, std::optional<std::size_t> threads = std::nullopt)
 {
     InstantaneousOptions options;
     options.method = method;
@@ -208,6 +212,64 @@ TEST(Instantaneous, GivesTheSameBitsOnAnyThreadsAndFromAnyThread)
     for (std::size_t t = 0; t < records.size(); ++t)
         EXPECT_TRUE(SameBits(got[t].phase, expected[t].phase) && SameBits(got[t].amplitude, expected[t].amplitude))
             << "thread " << t;
+}
+
+// No thread at all cannot run: refused, as the ensembles and batches refuse
+// it, rather than taken as a wish for the default.
+TEST(Instantaneous, RefusesNoThreads)
+{
+    const std::vector<double> mode = AmFm(1000, 0.3, 60.0).y;
+    try {
+        Instantaneous(mode, mode.size(), std::nullopt, With(FrequencyMethod::Hilbert, 0));
+        ADD_FAILURE() << "no exception";
+    } catch (const emd::InvalidOption& e) {
+        EXPECT_EQ(std::string(e.what()), "threads must be at least 1, got 0");
+    }
+}
+
+// A mode near the top of the doubles: its phase and frequency are those of
+// the same mode 2^-1000 times as large, bit for bit, and its amplitude 2^1000
+// times that one's (power-of-two scaling is exact), where the transforms at
+// its own scale would overflow.
+TEST(Instantaneous, TakesAModeNearTheTopOfTheDoublesAtItsOwnScale)
+{
+    const KnownSignal s = AmFm(1000, 0.3, 60.0);
+    std::vector<double> large(s.y), small(s.y);
+    for (std::size_t i = 0; i < s.y.size(); ++i) {
+        large[i] = std::ldexp(s.y[i], 1022) / 1.5;
+        small[i] = std::ldexp(s.y[i], 22) / 1.5;
+    }
+    for (const FrequencyMethod method : kMethods) {
+        const InstantaneousResult big = Instantaneous(large, large.size(), std::nullopt, With(method));
+        const InstantaneousResult reference = Instantaneous(small, small.size(), std::nullopt, With(method));
+        std::vector<double> scaledBack(reference.amplitude);
+        for (double& a : scaledBack)
+            a = std::ldexp(a, 1000);
+        EXPECT_TRUE(SameBits(big.phase, reference.phase)) << MethodName(method);
+        EXPECT_TRUE(SameBits(big.frequency, reference.frequency)) << MethodName(method);
+        EXPECT_TRUE(SameBits(big.amplitude, scaledBack)) << MethodName(method);
+    }
+}
+
+// A square wave at the largest double: its analytic signal's modulus stands
+// above the wave (the Hilbert transform of a jump grows without bound), so
+// the amplitude is beyond the doubles and the call says which mode.
+TEST(Instantaneous, AnAmplitudeBeyondTheDoublesThrowsNamingTheMode)
+{
+    const std::size_t n = 400;
+    std::vector<double> modes(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        modes[i] = std::sin(2.0 * kPi * static_cast<double>(i) / 40.0);
+        modes[n + i] = (i / 20) % 2 == 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+    }
+    for (const std::size_t threads : {1, 2}) {
+        try {
+            Instantaneous(modes, n, std::nullopt, With(FrequencyMethod::Hilbert, threads));
+            ADD_FAILURE() << "no error, " << threads << " threads";
+        } catch (const emd::Overflow& e) {
+            EXPECT_NE(std::string(e.what()).find("mode 1 "), std::string::npos) << e.what();
+        }
+    }
 }
 
 struct BadInput {

@@ -184,8 +184,9 @@ TEST(Spectrum, AddsUpToTheEnergyOfTheSamplesKept)
 // Amplitudes of 1e200 whose squares overflow: no spectrum holds them, and
 // every form says so, naming power and the amplitudes, where it once
 // returned infinities. Of the amplitudes themselves (power 1) the spectrum is
-// finite; so is the marginal of amplitudes of 1e153, whose squares fit one by
-// one but whose sum over 400 samples does not.
+// finite. Amplitudes of 1e153 over 400 samples fit one cell per sample, but
+// not their frequency bin's sum: the marginal, which the spectrum carries
+// too, throws for both.
 TEST(Spectrum, ThrowsOverflowWhereItsCellsCannotBeHeld)
 {
     const std::vector<double> huge(8, 1e200);
@@ -209,9 +210,15 @@ TEST(Spectrum, ThrowsOverflowWhereItsCellsCannotBeHeld)
     options.power = 2;
     options.sparse = false;
     const InstantaneousResult large = Attributes({std::vector<double>(400, 1e153)}, {std::vector<double>(400, 1.0)});
-    const SpectrumResult table = HilbertHuang(large, std::nullopt, options);
-    for (const double v : table.values)
-        EXPECT_TRUE(std::isfinite(v));
+    for (const bool sparse : {false, true}) {
+        options.sparse = sparse;
+        try {
+            HilbertHuang(large, std::nullopt, options);
+            ADD_FAILURE() << "no overflow";
+        } catch (const emd::Overflow& e) {
+            EXPECT_NE(std::string(e.what()).find("a frequency bin"), std::string::npos) << e.what();
+        }
+    }
     EXPECT_THROW(MarginalSpectrum(large, std::nullopt, options), emd::Overflow);
 }
 
