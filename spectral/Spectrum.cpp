@@ -83,36 +83,13 @@ Plan MakePlan(std::size_t modeCount, std::size_t samples, std::optional<Span<con
     return plan;
 }
 
-// Limits or edges that keep nothing are refused, with what the samples were.
-[[noreturn]] void RejectNothingKept(const detail::Tally& tally, const detail::FrequencyAxis& axis,
-                                    const InstantaneousResult& attributes,
-                                    const std::vector<std::size_t>& rows)
-{
-    const detail::FrequencyRange range = detail::RangeOfFrequencies(attributes, rows);
-    const LeftOut& out = tally.leftOut;
-    const bool byTime = out.outsideTime > 0 && out.outsideFrequencies == 0;
-    std::string message = byTime ? "time bins" : "frequencies";
-    message += " leave out every sample: " + std::to_string(out.Total()) + " in all, " +
-               std::to_string(out.notFinite) + " of frequency or amplitude not finite, " +
-               std::to_string(out.negative) + " of negative frequency, " +
-               std::to_string(out.outsideFrequencies) + " outside the frequencies " +
-               detail::NumberText(axis.Edges().front()) + " to " +
-               detail::NumberText(axis.Edges().back()) + ", " +
-               std::to_string(out.outsideTime) + " outside the time bins";
-    if (range.greatest >= 0.0)
-        message += "; the modes' frequencies reach " + detail::NumberText(range.greatest);
-    Reject(message);
-}
-
-// The pass over the samples into `sink`, refused where it keeps nothing.
+// The pass over the samples into `sink`. Bins that keep no sample are not a
+// fault: a window sliding over quiet data finds them, and gets zeros and the
+// counts of what was left out, as numpy.histogram gives.
 detail::Tally Accumulate(const InstantaneousResult& attributes, const Plan& plan,
                          const detail::FrequencyAxis& axis, int power, detail::ColumnSink& sink)
 {
-    const detail::Tally tally =
-        detail::AccumulateColumns(attributes, plan.rows, axis, *plan.times, power, sink);
-    if (tally.kept == 0)
-        RejectNothingKept(tally, axis, attributes, plan.rows);
-    return tally;
+    return detail::AccumulateColumns(attributes, plan.rows, axis, *plan.times, power, sink);
 }
 
 // The frequency axis, with the modes' range of frequencies looked at only

@@ -119,7 +119,8 @@ struct MarginalResult {
 // logarithmic bins; a count of 0; edges too few, not finite or not strictly
 // increasing; edges given together with limits, a count or logarithmic;
 // once the attributes are known, no frequency of the modes to take a default
-// limit from; and after the pass, bins that leave out every sample. Throws
+// limit from. Bins that keep no sample are no error: the spectrum is then
+// zeros, kept 0, and leftOut says where every sample went. Throws
 // Overflow (emd/Errors.h), naming power and the largest amplitude, where a
 // cell or a frequency bin of the marginal sums beyond the doubles (and, from
 // the modes, where Instantaneous does). Reads its input only and writes

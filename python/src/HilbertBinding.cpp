@@ -174,7 +174,8 @@ ValueError
     not finite or not increasing (or `low` is not above 0 with `log`), a
     count is below 1, edges are too few, not finite or not strictly
     increasing, `log` comes with edges; if no frequency of the modes can give
-    a missing limit; or if the bins leave out every sample.
+    a missing limit. Bins that keep no sample are no error: the spectrum is
+    then zeros, ``kept`` 0, and ``left_out`` counts where every sample went.
 
 Notes
 -----

@@ -151,6 +151,15 @@ def test_samples_left_out_are_counted_by_reason():
     assert result.kept + sum(out) == modes.size
 
 
+def test_bins_that_keep_nothing_give_zeros_and_the_counts():
+    x, modes = chirp_and_tone()
+    for function in (emd_workbench.hilbert_huang, emd_workbench.marginal_spectrum):
+        result = function(modes, x, frequencies=(500.0, 600.0, 4))
+        values = result.spectrum if function is emd_workbench.hilbert_huang else result.values
+        assert not values.any()
+        assert result.kept == 0 and result.left_out.outside_frequencies + result.left_out.negative == modes.size
+
+
 def test_the_callers_arrays_are_left_as_they_were():
     x, modes = chirp_and_tone(n=800)
     x_before, modes_before = x.copy(), modes.copy()
@@ -206,8 +215,6 @@ CASES = [
      "frequencies must be strictly increasing, but frequencies[2] = 0.2 does not exceed frequencies[1] = 0.3"),
     ("hilbert_huang", {"modes": Y, "frequencies": [0.1, 0.3], "log": True}, ValueError,
      "frequencies are either edges or limits and a count, not both"),
-    ("hilbert_huang", {"modes": Y, "frequencies": (5.0, 6.0, 4)}, ValueError,
-     "frequencies leave out every sample"),
     ("hilbert_huang", {"modes": Y, "power": 3}, ValueError, "power must be 1 (amplitude) or 2 (energy), got 3"),
     ("hilbert_huang", {"modes": Y, "power": "2"}, TypeError, "power must be an integer, not str"),
     ("hilbert_huang", {"modes": Y, "time_bins": 0}, ValueError, "time_bins must be at least 1, got 0"),

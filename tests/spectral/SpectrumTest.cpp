@@ -222,6 +222,32 @@ TEST(Spectrum, ThrowsOverflowWhereItsCellsCannotBeHeld)
     EXPECT_THROW(MarginalSpectrum(large, std::nullopt, options), emd::Overflow);
 }
 
+// Bins that keep no sample give zeros and say why each sample was left out,
+// in every form, as numpy.histogram does: a window over quiet data is no
+// fault.
+TEST(Spectrum, BinsThatKeepNothingGiveZerosAndTheCounts)
+{
+    const InstantaneousResult r = Attributes({{1, 1, 1, 1}}, {{1, 2, 3, 4}});
+    SpectrumOptions byFrequency = Linear(10.0, 20.0, 5);
+    SpectrumOptions byTime;
+    byTime.timeBins.edges = {10, 20};
+    for (const SpectrumOptions& options : {byFrequency, byTime}) {
+        const SpectrumResult s = HilbertHuang(r, std::nullopt, options);
+        EXPECT_EQ(s.kept, 0u);
+        EXPECT_EQ(s.leftOut.Total(), 4u);
+        EXPECT_EQ(s.leftOut.outsideFrequencies + s.leftOut.outsideTime, 4u);
+        EXPECT_EQ(s.values, std::vector<double>(s.frequencyBins * s.timeBins, 0.0));
+        EXPECT_EQ(s.marginal, std::vector<double>(s.frequencyBins, 0.0));
+        const emd::MarginalResult m = MarginalSpectrum(r, std::nullopt, options);
+        EXPECT_EQ(m.values, std::vector<double>(s.frequencyBins, 0.0));
+        EXPECT_EQ(m.leftOut.Total(), 4u);
+    }
+    byFrequency.sparse = true;
+    const SpectrumResult sparse = HilbertHuang(r, std::nullopt, byFrequency);
+    EXPECT_TRUE(sparse.cells.value.empty());
+    EXPECT_EQ(sparse.leftOut.outsideFrequencies, 4u);
+}
+
 // A tone lands in one frequency bin: its whole energy, at every sample, in
 // the bin that holds its frequency, and nothing anywhere else.
 TEST(Spectrum, PutsAToneInOneFrequencyBin)
@@ -356,15 +382,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "modes[1] = 1 is beyond the last mode (there are 1)"},
         BadOptions{"ModeTwice", Options([](SpectrumOptions& o) { o.modes = {0, 0}; }),
                    "modes must name each mode once, but mode 0 comes twice"},
-        BadOptions{"NothingKept",
-                   Options([](SpectrumOptions& o) { o.frequencies.low = 10.0, o.frequencies.high = 20.0; }),
-                   "frequencies leave out every sample: 4 in all, 0 of frequency or amplitude not finite, 0 "
-                   "of negative frequency, 4 outside the frequencies 10.0 to 20.0, 0 outside the time "
-                   "bins; the modes' frequencies reach 4.0"},
-        BadOptions{"NoTimeKept", Options([](SpectrumOptions& o) { o.timeBins.edges = {10, 20}; }),
-                   "time bins leave out every sample: 4 in all, 0 of frequency or amplitude not finite, 0 "
-                   "of negative frequency, 0 outside the frequencies 0.0 to 4.0, 4 outside the time "
-                   "bins; the modes' frequencies reach 4.0"},
         BadOptions{"NoDefaultLimit",
                    Options([](SpectrumOptions& o) { o.frequencies.low = 5.0; }),
                    "frequencies: the modes have no frequency above the low limit 5.0 to take the high "
