@@ -4,6 +4,7 @@
 // (engine/core/SiftRules.h).
 #include <emd/Envelopes.h>
 
+#include "engine/core/Checks.h"
 #include "engine/core/SiftRules.h"
 
 #include <cfloat>
@@ -214,11 +215,21 @@ std::vector<double> SecondDerivatives(const std::vector<double>& h, const std::v
     return second;
 }
 
+// The plain forms read x and v side by side: a shorter x would be read past
+// its end.
+void CheckSameLength(Span<const double> x, Span<const double> v)
+{
+    if (x.size() != v.size())
+        throw std::invalid_argument("x must have one value per sample (" + std::to_string(v.size()) + "), not " +
+                                    std::to_string(x.size()));
+}
+
 } // namespace
 
 std::vector<Knot> FindExtrema(Span<const double> x, Span<const double> v, int kind, Plateaus plateaus,
                               double flatLimit)
 {
+    CheckSameLength(x, v);
     if (v.size() < 3)
         return {};
     return plateaus == Plateaus::Centre ? CentreRuleExtrema(x, v, kind)
@@ -228,7 +239,10 @@ std::vector<Knot> FindExtrema(Span<const double> x, Span<const double> v, int ki
 EnvelopeKnots KnotsWithEnds(Span<const double> x, Span<const double> v, const std::vector<Knot>& maxima,
                             const std::vector<Knot>& minima, Ends ends)
 {
+    CheckSameLength(x, v);
     const std::size_t n = v.size();
+    if (n < 3)
+        throw std::invalid_argument("the knots with ends need at least 3 samples, got " + std::to_string(n));
     const Knot start{x[0], v[0]};
     const Knot end{x[n - 1], v[n - 1]};
     switch (ends) {
@@ -340,13 +354,12 @@ Envelopes SiftingEnvelopes(Span<const double> v, std::optional<Span<const double
                            const SiftOptions& options)
 {
     const std::size_t n = v.size();
+    if (x)
+        CheckSameLength(*x, v);
+    detail::CheckFinite(v, "v");
+    CheckSiftOptions(options);
     std::vector<double> indices;
-    if (!x) {
-        indices.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            indices[i] = static_cast<double>(i);
-        x = Span<const double>(indices);
-    }
+    x = detail::ResolveAbscissae(x, n, indices);
     if (n < 3)
         return {{}, std::vector<double>(v.begin(), v.end()), std::vector<double>(v.begin(), v.end())};
 

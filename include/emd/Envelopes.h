@@ -49,8 +49,14 @@ std::vector<double> DrawSpline(const std::vector<Knot>& knots, EnvelopeSpline sp
 // Both envelopes of one sifting pass over v: the extrema, the end rule and
 // the spline of `options`, with the flat-step limit kFlatStepLimit, times 2^e
 // for FlatStep::Relative, where 2^e <= max |v| < 2^(e+1) over v's finite
-// values. x may be empty for the sample indices. Fewer than 3 samples have
-// no knots: each envelope is v itself.
+// values. Without x, the abscissae are the sample indices. Fewer than 3
+// samples have no knots: each envelope is v itself.
+//
+// Every function here checks what it reads and throws
+// std::invalid_argument naming the fault: x and v of different lengths, and
+// for SiftingEnvelopes also x not finite or not strictly increasing, v not
+// finite, or options CheckSiftOptions refuses. Each reads only its
+// arguments and keeps no state: any number of threads may call them at once.
 struct Envelopes {
     EnvelopeKnots knots;
     std::vector<double> upper;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -238,3 +239,33 @@ TEST(NotAKnot, TheFastPassDrawsTheSameSpline)
 }
 
 } // namespace
+
+// The plain forms read x beside v: each one given an x of another length, or
+// bad values, says so instead of reading past the end or drawing NaN.
+TEST(PlainEnvelopes, RefuseWhatTheyCannotRead)
+{
+    const std::vector<double> v = {0, 1, 0, -1, 0, 1, 0};
+    const std::vector<double> shortX = {0, 1, 2};
+    const auto throws = [](const auto& call, const std::string& message) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception, expected: " << message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    };
+    throws([&] { emd::SiftingEnvelopes(v, emd::Span<const double>(shortX)); },
+           "x must have one value per sample (7), not 3");
+    throws([&] { emd::FindExtrema(shortX, v, +1, emd::Plateaus::Sample, 0.0); },
+           "x must have one value per sample (7), not 3");
+    throws([&] { emd::KnotsWithEnds(shortX, v, {}, {}, emd::Ends::Pinned); },
+           "x must have one value per sample (7), not 3");
+    const std::vector<double> two = {0, 1};
+    throws([&] { emd::KnotsWithEnds(two, two, {}, {}, emd::Ends::Pinned); },
+           "the knots with ends need at least 3 samples, got 2");
+    const std::vector<double> withNan = {0, 1, NAN, -1, 0, 1, 0};
+    throws([&] { emd::SiftingEnvelopes(withNan); }, "v must be finite, but v[2] is nan");
+    const std::vector<double> falling = {0, 1, 2, 3, 2, 5, 6};
+    throws([&] { emd::SiftingEnvelopes(v, emd::Span<const double>(falling)); },
+           "x must be strictly increasing, but x[4] = 2.0 does not exceed x[3] = 3.0");
+}
