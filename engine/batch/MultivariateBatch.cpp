@@ -1,5 +1,6 @@
 // Many multichannel signals at once: each one a job, its passes on the
 // thread that runs it.
+#include <emd/Errors.h>
 #include <emd/Multivariate.h>
 
 #include "engine/batch/SignalRun.h"
@@ -22,7 +23,7 @@ std::vector<MultivariateDecomposition> MemdMany(Span<const std::vector<Span<cons
             abscissae[i] = CheckMemdInput(signals[i], x, indices[i]);
             CheckMemdOptions(options, signals[i].size());
         } catch (const std::invalid_argument& e) {
-            throw std::invalid_argument("signal " + std::to_string(i) + ": " + e.what());
+            throw SignalError(i, e.what());
         }
     }
     std::vector<MultivariateDecomposition> results(signals.size());

@@ -5,6 +5,8 @@
 #include "engine/parallel/MemberOrder.h"
 #include "engine/parallel/WorkerPool.h"
 
+#include <emd/Errors.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -17,7 +19,7 @@ void CheckEach(Span<const Span<const double>> signals, const std::function<void(
         try {
             check(i);
         } catch (const std::invalid_argument& e) {
-            throw std::invalid_argument("signal " + std::to_string(i) + ": " + e.what());
+            throw SignalError(i, e.what());
         }
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <emd/Decomposition.h>
+#include <emd/Errors.h>
 #include <emd/Ensemble.h>
 #include <emd/Options.h>
 #include <emd/Span.h>
@@ -23,8 +24,9 @@ struct BatchOptions {
 // Result i is Decompose(signals[i], x, options), bit for bit. The signals may
 // differ in length; x, if given, holds the abscissae of every one of them,
 // which must then all have x's length. Everything is checked before any work,
-// and std::invalid_argument names the signal at fault ("signal 3: x must
-// have as many samples as y (100), not 120"). progress(done, total) counts
+// and SignalError (emd/Errors.h, a std::invalid_argument) names the signal at
+// fault, in its message ("signal 3: x must have as many samples as y (100),
+// not 120") and as Signal(). progress(done, total) counts
 // signals, on the calling thread, in signal order; returning false stops the
 // run and throws Cancelled, and an exception it throws comes out unchanged;
 // either way no result is returned. Working memory: one sifting workspace per

@@ -1,6 +1,7 @@
 // What the library throws where a finite input has no finite answer.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,23 @@ namespace emd {
 class Overflow : public std::overflow_error {
 public:
     explicit Overflow(const std::string& what) : std::overflow_error(what) {}
+};
+
+// Thrown by a batch (emd/Batch.h, and the batches of emd/Masked.h and
+// emd/Multivariate.h) where one signal fails the checks, before any work:
+// what() is "signal i: " and the check's own message, and Signal() is i, for
+// a program that wants to drop that signal and run the rest.
+class SignalError : public std::invalid_argument {
+public:
+    SignalError(std::size_t signal, const std::string& what)
+        : std::invalid_argument("signal " + std::to_string(signal) + ": " + what), signal_(signal)
+    {
+    }
+
+    std::size_t Signal() const { return signal_; }
+
+private:
+    std::size_t signal_;
 };
 
 } // namespace emd

@@ -4,6 +4,8 @@
 #include <emd/Batch.h>
 #include <emd/Decompose.h>
 #include <emd/Ensemble.h>
+#include <emd/Errors.h>
+#include <emd/Masked.h>
 #include "testing/support/DefaultSignal.h"
 #include "testing/support/SameBits.h"
 #include "testing/support/Signals.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -161,9 +164,22 @@ TEST(DecomposeManyPerSignal, WantsOptionsForEverySignal)
     try {
         emd::DecomposeManyPerSignal(Spans(signals), std::nullopt, badSecond);
         ADD_FAILURE() << "no exception";
-    } catch (const std::invalid_argument& e) {
+    } catch (const emd::SignalError& e) {
+        EXPECT_EQ(e.Signal(), 1u);
         EXPECT_EQ(std::string(e.what()).rfind("signal 1: threshold", 0), 0u) << e.what();
     }
+    // Every kind of batch names the signal the same way.
+    const std::vector<std::vector<double>> withShort = {support::Sine(100, 3.0), support::Sine(100, 5.0), {1.0, 2.0}};
+    const auto signalAtFault = [](const auto& run) -> std::size_t {
+        try {
+            run();
+        } catch (const emd::SignalError& e) {
+            return e.Signal();
+        }
+        return SIZE_MAX;
+    };
+    EXPECT_EQ(signalAtFault([&] { emd::EemdMany(Spans(withShort), std::nullopt, {}); }), 2u);
+    EXPECT_EQ(signalAtFault([&] { emd::MaskSiftMany(Spans(withShort), std::nullopt, {}); }), 2u);
     EXPECT_TRUE(emd::EemdMany({}, std::nullopt, {}, Threads(2)).empty());
 }
 
