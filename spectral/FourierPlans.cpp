@@ -32,9 +32,9 @@ namespace {
 
 constexpr std::size_t kKeptLengths = 4;
 
-// FFTW's planner, and the plans this library keeps, behind one lock. It is
-// never destroyed: a plan still held by a static object elsewhere could
-// otherwise outlive the lock at exit.
+// The plans this library keeps, behind one lock, which its own calls to
+// FFTW's planner take too. It is never destroyed: a plan still held by a
+// static object elsewhere could otherwise outlive the lock at exit.
 struct PlanRegistry {
     std::mutex lock;
     std::list<std::shared_ptr<const RealTransformPair>> recent; // most recent first
@@ -42,7 +42,13 @@ struct PlanRegistry {
 
 PlanRegistry& Registry()
 {
-    static PlanRegistry* const registry = new PlanRegistry;
+    static PlanRegistry* const registry = [] {
+        // FFTW's planner is one for the whole process, and our lock does not
+        // bind another library in the process that plans at the same time:
+        // FFTW's own lock, once asked for, binds every caller.
+        fftw_make_planner_thread_safe();
+        return new PlanRegistry;
+    }();
     return *registry;
 }
 

@@ -139,7 +139,10 @@ private:
 // the Hilbert transform may differ in its last bits: the tests bound the
 // transform at 1e-12 of the largest value against a direct O(N^2) DFT. FFTW
 // plans are made with FFTW_ESTIMATE, under a lock, and kept for the four
-// lengths used last; a process that gives FFTW wisdom from a more patient
+// lengths used last. The library calls fftw_make_planner_thread_safe before
+// its first plan, so that another user of FFTW in the same process may plan
+// and run its own transforms on any thread at the same time (FFTW's planner
+// then serialises every caller). A process that gives FFTW wisdom from a more patient
 // planner (FFTW_MEASURE) may get another plan, and so other last bits, for
 // the lengths it covers. Any N is O(N log N), primes included (FFTW), though
 // a length with a large prime factor costs several times as much as a length
