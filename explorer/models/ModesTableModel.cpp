@@ -63,6 +63,8 @@ void ModesTableModel::Clear()
     beginResetModel();
     summaries_.clear();
     ticked_.clear();
+    frequencyUnit_.clear();
+    noInstantaneousFrequency_.clear();
     endResetModel();
     emit tickedChanged();
 }

@@ -151,4 +151,14 @@ TEST(ModesTable, TicksEveryModeButTheResidueAtFirst)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(ModesTable, ForgetsTheFrequencyUnitWithTheRows)
+{
+    const std::vector<double> x = {0, 1, 2};
+    ModesTableModel model;
+    model.SetRows(explorer::DiagnoseRun(Handmade({1, -1, 1}, {0, 0, 0}), x, {}), QStringLiteral("Hz"));
+    model.Clear();
+    EXPECT_EQ(model.headerData(ModesTableModel::InstantaneousFrequency, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Frequency\ninstantaneous");
+}
+
 } // namespace
