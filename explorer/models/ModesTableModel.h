@@ -1,13 +1,13 @@
 // The table of modes: one row per mode and one for the residue, with the
-// numbers SummarizeRow gives, a warning where a row is not finite or larger
-// than the signal, and a tick that puts the row in the partial sum.
+// numbers SummarizeRow gives (the library's diagnostics), its flags where a
+// row is not finite, larger than the signal or not an IMF, and a tick that
+// puts the row in the partial sum.
 #pragma once
 
 #include "explorer/analysis/ModeSummary.h"
 
-#include <emd/Decomposition.h>
-
 #include <QAbstractTableModel>
+#include <QString>
 
 #include <vector>
 
@@ -17,14 +17,27 @@ class ModesTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Row, Passes, LastRatio, Extrema, ZeroCrossings, EnergyShare, Warning, ColumnCount };
+    enum Column {
+        Row,
+        Passes,
+        LastRatio,
+        Extrema,
+        ZeroCrossings,
+        ZeroCrossingFrequency,
+        InstantaneousFrequency,
+        EnergyShare,
+        Flags,
+        ColumnCount
+    };
+    // The number behind a cell, unrounded (a double, or an unsigned count);
+    // none where the cell shows none.
+    static constexpr int ValueRole = Qt::UserRole;
 
     explicit ModesTableModel(QObject* parent = nullptr);
 
-    // A new decomposition of signal, which both must outlive the model's
-    // use of them (until the next SetDecomposition or Clear). Every row is
-    // ticked but the residue: the sum of the modes.
-    void SetDecomposition(const emd::Decomposition* decomposition, const std::vector<double>* signal);
+    // The rows of a run: its diagnostics, the frequencies in frequencyUnit.
+    // Every row is ticked but the residue: the sum of the modes.
+    void SetRows(const RunDiagnostics& diagnostics, const QString& frequencyUnit);
     void Clear();
 
     // Ticked rows: modes, then the residue.
@@ -44,11 +57,15 @@ signals:
     void tickedChanged();
 
 private:
+    QVariant Value(std::size_t row, int column) const;
     QVariant Display(std::size_t row, int column) const;
+    QString ToolTip(std::size_t row, int column) const;
 
-    const emd::Decomposition* decomposition_ = nullptr;
     std::vector<ModeSummary> summaries_;
     std::vector<bool> ticked_;
+    QString frequencyUnit_;
+    QString noInstantaneousFrequency_;
+    double meanEnvelopeLimit_ = 0.0;
 };
 
 // The name of row `row` of a decomposition of `modes` modes: "mode 1", ...,

@@ -103,7 +103,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
         LoadNext();
     });
     connect(&running_, &QFutureWatcherBase::finished, this, [this] {
-        const QFuture<TaskOutcome<emd::Decomposition>> future = running_.future();
+        const QFuture<TaskOutcome<RunResult>> future = running_.future();
         if (future.resultCount() > 0)
             Decomposed(future.result());
         else
@@ -118,6 +118,14 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
     });
     for (QFutureWatcherBase* watcher : std::initializer_list<QFutureWatcherBase*>{&loading_, &running_, &computing_})
         connect(watcher, &QFutureWatcherBase::progressValueChanged, progress_, &QProgressBar::setValue);
+    // A stage whose progress cannot be measured: its name, and a bar that
+    // only moves.
+    connect(&running_, &QFutureWatcherBase::progressTextChanged, this, [this](const QString& stage) {
+        if (stage.isEmpty() || !running_.isRunning())
+            return;
+        status_->setText(stage);
+        progress_->setRange(0, 0);
+    });
 
     connect(runButton_, &QPushButton::clicked, this, &ExplorerWindow::Run);
     connect(cancelButton_, &QPushButton::clicked, this, &ExplorerWindow::Cancel);
@@ -190,7 +198,7 @@ QWidget* ExplorerWindow::BuildModesView()
     split->addWidget(lower);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
-    split->setSizes({700, 220});
+    split->setSizes({700, 240});
     return split;
 }
 
@@ -460,24 +468,27 @@ void ExplorerWindow::Run()
     static const char* const names[] = {"EMD", "EEMD", "CEEMDAN"};
     StartProgress(QStringLiteral("Running %1…").arg(QLatin1String(names[static_cast<int>(settings.method)])),
                   measurable);
-    running_.setFuture(StartTask<emd::Decomposition>(
-        [signal, settings](const emd::Progress& progress) { return RunDecomposition(*signal, settings, progress); }));
+    running_.setFuture(
+        StartTask<RunResult>([signal, settings](const emd::Progress& progress, const TaskStage& stage) {
+            return RunAndDiagnose(*signal, settings, progress,
+                                  [&stage] { return stage(QStringLiteral("Diagnosing the modes…")); });
+        }));
     UpdateActions();
 }
 
-void ExplorerWindow::Decomposed(const TaskOutcome<emd::Decomposition>& outcome)
+void ExplorerWindow::Decomposed(const TaskOutcome<RunResult>& outcome)
 {
     if (!outcome.value) {
         EndProgress(QString());
         ShowError(outcome.error);
         return;
     }
-    decomposition_ = std::make_shared<const emd::Decomposition>(*outcome.value);
+    decomposition_ = std::make_shared<const emd::Decomposition>(outcome.value->decomposition);
     decomposed_ = signal_;
     ranWith_ = runSettings_;
     figures_.reset();
     spectrum_->Clear(QStringLiteral("Press Compute for the spectrum of the ticked modes"));
-    model_->SetDecomposition(decomposition_.get(), &signal_->y);
+    model_->SetRows(outcome.value->diagnostics, QString::fromStdString(FrequencyUnit(signal_->timeUnit)));
     partialSum_ = PartialSum(*decomposition_, model_->Ticked());
     ShowModes();
     EndProgress(QStringLiteral("%1 modes").arg(decomposition_->modeCount));

@@ -6,6 +6,7 @@
 // beside; and everything shown can be exported, or had again in Python.
 #pragma once
 
+#include "explorer/analysis/RunResult.h"
 #include "explorer/analysis/RunSettings.h"
 #include "explorer/analysis/SpectrumSettings.h"
 #include "explorer/data/FileContents.h"
@@ -114,7 +115,7 @@ private:
     QWidget* BuildModesView();
     void LoadNext();
     void Loaded(const TaskOutcome<FileContents>& outcome);
-    void Decomposed(const TaskOutcome<emd::Decomposition>& outcome);
+    void Decomposed(const TaskOutcome<RunResult>& outcome);
     void SpectrumReady(const TaskOutcome<SpectrumFigures>& outcome);
     void ShowSource(int index);
     void ChooseAgain();
@@ -158,7 +159,7 @@ private:
 
     QStringList pending_;
     QFutureWatcher<TaskOutcome<FileContents>> loading_;
-    QFutureWatcher<TaskOutcome<emd::Decomposition>> running_;
+    QFutureWatcher<TaskOutcome<RunResult>> running_;
     QFutureWatcher<TaskOutcome<SpectrumFigures>> computing_;
     RunSettings runSettings_;
     SpectrumSettings spectrumSettings_;

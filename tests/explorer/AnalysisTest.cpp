@@ -1,15 +1,19 @@
-// What the Explorer computes is the library's own result, bit for bit; the
-// table's numbers for each row; the Python lines that give the same result.
+// What the Explorer computes is the library's own result, bit for bit: the
+// runs and the diagnostics the table of modes shows; the table's numbers for
+// each row; the Python lines that give the same result.
 #include "explorer/analysis/ModeSummary.h"
 #include "explorer/analysis/OptionHelp.h"
 #include "explorer/analysis/PythonLines.h"
+#include "explorer/analysis/RunResult.h"
 #include "explorer/analysis/RunSettings.h"
 #include "explorer/analysis/SpectrumSettings.h"
 #include "explorer/data/Signal.h"
+#include "tests/explorer/HandmadeDecomposition.h"
 #include "testing/support/DefaultSignal.h"
 #include "testing/support/SameBits.h"
 
 #include <emd/Decompose.h>
+#include <emd/Diagnostics.h>
 #include <emd/Ensemble.h>
 #include <emd/HilbertSpectrum.h>
 
@@ -39,6 +43,22 @@ void ExpectSameDecomposition(const emd::Decomposition& got, const emd::Decomposi
     EXPECT_EQ(support::BitDifference(got.residue, expected.residue), "");
 }
 
+void ExpectSameRow(const emd::ModeDiagnostics& got, const emd::ModeDiagnostics& expected)
+{
+    EXPECT_TRUE(support::SameBits(got.zeroCrossingFrequency, expected.zeroCrossingFrequency));
+    EXPECT_TRUE(support::SameBits(got.instantaneousFrequency, expected.instantaneousFrequency));
+    EXPECT_TRUE(support::SameBits(got.energyShare, expected.energyShare));
+    EXPECT_TRUE(support::SameBits(got.meanEnvelopeRatio, expected.meanEnvelopeRatio));
+    EXPECT_EQ(got.maxima, expected.maxima);
+    EXPECT_EQ(got.minima, expected.minima);
+    EXPECT_EQ(got.zeroCrossings, expected.zeroCrossings);
+    EXPECT_EQ(got.passes, expected.passes);
+    EXPECT_EQ(got.ratio, expected.ratio);
+    EXPECT_EQ(got.notFinite, expected.notFinite);
+    EXPECT_EQ(got.largerThanSignal, expected.largerThanSignal);
+    EXPECT_EQ(got.notImf, expected.notImf);
+}
+
 struct RunCase {
     const char* name;
     explorer::Method method;
@@ -52,7 +72,7 @@ void PrintTo(const RunCase& c, std::ostream* out)
 
 class Runs : public testing::TestWithParam<RunCase> {};
 
-TEST_P(Runs, GiveTheLibrarysResultForTheSameDataAndOptions)
+TEST_P(Runs, GiveTheLibrarysResultAndItsDiagnosticsForTheSameDataAndOptions)
 {
     const explorer::Signal signal = DefaultSignal();
     explorer::RunSettings settings = explorer::PresetSettings(GetParam().preset, signal.y.size());
@@ -60,20 +80,31 @@ TEST_P(Runs, GiveTheLibrarysResultForTheSameDataAndOptions)
     settings.members = 4;
     settings.seed = 7;
     settings.threads = 2;
-    const emd::Decomposition got = explorer::RunDecomposition(signal, settings);
+    const explorer::RunResult got = explorer::RunAndDiagnose(signal, settings, {}, {});
     const emd::Span<const double> x(signal.x);
-    if (GetParam().method == explorer::Method::Emd) {
-        ExpectSameDecomposition(got, emd::Decompose(signal.y, x, settings.sifting));
-        return;
-    }
     emd::EnsembleOptions options;
     options.members = 4;
     options.seed = 7;
     options.sifting = settings.sifting;
     options.modes = settings.sifting.modes;
     options.sifting.modes.reset();
-    ExpectSameDecomposition(got, GetParam().method == explorer::Method::Eemd ? emd::Eemd(signal.y, x, options)
-                                                                            : emd::Ceemdan(signal.y, x, options));
+    const emd::Decomposition expected =
+        GetParam().method == explorer::Method::Emd    ? emd::Decompose(signal.y, x, settings.sifting)
+        : GetParam().method == explorer::Method::Eemd ? emd::Eemd(signal.y, x, options)
+                                                      : emd::Ceemdan(signal.y, x, options);
+    ExpectSameDecomposition(got.decomposition, expected);
+
+    // The diagnostics under the run's envelope rules (the presets' differ).
+    emd::DiagnosticsOptions diagnosing;
+    diagnosing.envelopes = settings.sifting;
+    const std::vector<emd::ModeDiagnostics> rows = emd::Diagnose(expected, x, diagnosing);
+    ASSERT_EQ(got.diagnostics.modes.size(), rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(k);
+        ExpectSameRow(got.diagnostics.modes[k], rows[k]);
+    }
+    EXPECT_EQ(got.diagnostics.noInstantaneousFrequency, "");
+    EXPECT_EQ(got.diagnostics.meanEnvelopeLimit, emd::kDefaultMeanEnvelopeLimit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,48 +155,105 @@ TEST(Spectrum, FrequencyTakesItsUnitFromTheTime)
     EXPECT_EQ(explorer::FrequencyUnit(""), "cycles per unit of time");
 }
 
-// A decomposition written by hand: two modes and a residue of four samples.
-emd::Decomposition Handmade(std::vector<double> modes, std::vector<double> residue)
+std::vector<double> Abscissae(std::size_t n)
 {
-    emd::Decomposition d;
-    d.samples = residue.size();
-    d.modeCount = modes.size() / residue.size();
-    d.modes = std::move(modes);
-    d.residue = std::move(residue);
-    return d;
+    std::vector<double> x(n);
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = 0.5 * static_cast<double>(i);
+    return x;
 }
 
-TEST(ModeSummary, CountsExtremaCrossingsAndEnergyShares)
+TEST(Diagnostics, StopBetweenTheSiftingAndThemWhenAskedTo)
+{
+    std::size_t sifted = 0;
+    std::size_t siftedBeforeAsking = 0;
+    EXPECT_THROW(explorer::RunAndDiagnose(
+                     DefaultSignal(), {},
+                     [&](std::size_t, std::size_t) {
+                         ++sifted;
+                         return true;
+                     },
+                     [&] {
+                         siftedBeforeAsking = sifted;
+                         return false;
+                     }),
+                 emd::Cancelled);
+    EXPECT_GT(siftedBeforeAsking, 0u);
+}
+
+TEST(ModeSummary, ShowsTheLibrarysCountsSharesAndFactsOfAMode)
 {
     emd::Decomposition d = Handmade({1, -1, 1, -1, 0, 2, 2, 0}, {3, 3, 3, 3});
     d.facts = {{5, 0.001, 9}, {2, 0.0, 4}};
-    const std::vector<double> signal = {4, 4, 6, 2};
-    const explorer::ModeSummary first = explorer::SummarizeRow(d, 0, signal);
+    const std::vector<double> x = Abscissae(4);
+    const explorer::RunDiagnostics diagnostics = explorer::DiagnoseRun(d, x, {});
+    const explorer::ModeSummary first = explorer::SummarizeRow(diagnostics, 0);
     EXPECT_EQ(first.passes, 5u);
     EXPECT_EQ(first.lastRatio, 0.001);
-    EXPECT_EQ(first.extrema, 2u);
+    EXPECT_EQ(first.Extrema(), 2u);
     EXPECT_EQ(first.zeroCrossings, 3u);
-    EXPECT_EQ(first.energyShare, 4.0 / 48.0);
-    EXPECT_TRUE(first.finite);
+    // The signal is 4, 4, 6, 2: sum s^2 = 72.
+    EXPECT_EQ(first.energyShare, 4.0 / 72.0);
+    EXPECT_EQ(first.zeroCrossingFrequency, diagnostics.modes[0].zeroCrossingFrequency);
+    EXPECT_EQ(first.instantaneousFrequency, diagnostics.modes[0].instantaneousFrequency);
+    EXPECT_EQ(first.meanEnvelopeRatio, diagnostics.modes[0].meanEnvelopeRatio);
+    EXPECT_FALSE(first.notFinite);
     EXPECT_FALSE(first.largerThanSignal);
-    // A flat top is one maximum; zeros are no crossing.
-    const explorer::ModeSummary second = explorer::SummarizeRow(d, 1, signal);
-    EXPECT_EQ(second.extrema, 1u);
-    EXPECT_EQ(second.zeroCrossings, 0u);
-    EXPECT_EQ(second.energyShare, 8.0 / 48.0);
-    const explorer::ModeSummary residue = explorer::SummarizeRow(d, 2, signal);
-    EXPECT_FALSE(residue.passes.has_value());
-    EXPECT_EQ(residue.energyShare, 36.0 / 48.0);
 }
 
-TEST(ModeSummary, WarnsOfModesNotFiniteOrLargerThanTheSignal)
+TEST(ModeSummary, TheResiduesRowHasItsShareButNoFrequencyOrImfTest)
 {
-    const emd::Decomposition d = Handmade({9, -9, std::numeric_limits<double>::infinity(), 0}, {0, 0});
-    const std::vector<double> signal = {1, 2};
-    EXPECT_TRUE(explorer::SummarizeRow(d, 0, signal).largerThanSignal);
-    const explorer::ModeSummary bad = explorer::SummarizeRow(d, 1, signal);
-    EXPECT_FALSE(bad.finite);
-    EXPECT_TRUE(std::isnan(bad.energyShare));
+    // A residue that swings without crossing zero: not an IMF by its counts,
+    // as a trend need not be.
+    const emd::Decomposition d = Handmade({0.5, -0.5, 0.5, -0.5, 0.5, -0.5}, {1, 2, 1, 2, 1, 2});
+    const std::vector<double> x = Abscissae(6);
+    const explorer::ModeSummary residue = explorer::SummarizeRow(explorer::DiagnoseRun(d, x, {}), 1);
+    EXPECT_FALSE(residue.passes.has_value());
+    EXPECT_EQ(residue.Extrema(), 4u);
+    EXPECT_EQ(residue.zeroCrossings, 0u);
+    EXPECT_EQ(residue.zeroCrossingFrequency, 0.0);
+    EXPECT_FALSE(residue.instantaneousFrequency.has_value());
+    EXPECT_FALSE(residue.meanEnvelopeRatio.has_value());
+    EXPECT_FALSE(residue.notImf);
+    // The signal is 1.5, 1.5, ...: sum s^2 = 6 * 2.25 = 13.5, sum r^2 = 15.
+    EXPECT_EQ(residue.energyShare, 15.0 / 13.5);
+    EXPECT_TRUE(residue.largerThanSignal);
+}
+
+TEST(ModeSummary, FlagsModesNotFiniteOrLargerThanTheSignal)
+{
+    const std::vector<double> x = Abscissae(2);
+    const explorer::RunDiagnostics wide = explorer::DiagnoseRun(Handmade({9, -9, -8, 10}, {0, 0}), x, {});
+    EXPECT_TRUE(explorer::SummarizeRow(wide, 0).largerThanSignal);
+    EXPECT_TRUE(explorer::SummarizeRow(wide, 1).largerThanSignal);
+    EXPECT_FALSE(explorer::SummarizeRow(wide, 2).largerThanSignal);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const explorer::RunDiagnostics bad = explorer::DiagnoseRun(Handmade({1, 2, inf, 0}, {0, 0}), x, {});
+    const explorer::ModeSummary notFinite = explorer::SummarizeRow(bad, 1);
+    EXPECT_TRUE(notFinite.notFinite);
+    EXPECT_TRUE(std::isnan(notFinite.energyShare));
+    EXPECT_FALSE(explorer::SummarizeRow(bad, 0).notFinite);
+}
+
+TEST(ModeSummary, TimesNotUniformGiveEverythingButTheInstantaneousFrequencyAndSayWhy)
+{
+    explorer::Signal signal = DefaultSignal();
+    signal.x[1] = 0.5 * (signal.x[0] + signal.x[1]);
+    const emd::Decomposition d = explorer::RunDecomposition(signal, {});
+    const explorer::RunDiagnostics diagnostics = explorer::DiagnoseRun(d, signal.x, {});
+    EXPECT_NE(diagnostics.noInstantaneousFrequency.find("uniform"), std::string::npos)
+        << diagnostics.noInstantaneousFrequency;
+    emd::DiagnosticsOptions options;
+    options.instantaneousFrequency = false;
+    const std::vector<emd::ModeDiagnostics> expected = emd::Diagnose(d, emd::Span<const double>(signal.x), options);
+    ASSERT_EQ(diagnostics.modes.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        ExpectSameRow(diagnostics.modes[k], expected[k]);
+        const explorer::ModeSummary summary = explorer::SummarizeRow(diagnostics, k);
+        EXPECT_FALSE(summary.instantaneousFrequency.has_value());
+        EXPECT_EQ(summary.zeroCrossingFrequency, expected[k].zeroCrossingFrequency);
+    }
 }
 
 explorer::Signal FromFile(explorer::FileFormat format, std::string valueIndex, std::optional<std::string> time,

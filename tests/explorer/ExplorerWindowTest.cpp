@@ -17,6 +17,7 @@
 #include "testing/support/SameBits.h"
 
 #include <emd/Decompose.h>
+#include <emd/Diagnostics.h>
 #include <emd/Ensemble.h>
 #include <emd/HilbertSpectrum.h>
 #include <emd/TestSignal.h>
@@ -189,12 +190,23 @@ TEST_F(Explorer, TicksSetThePartialSumDrawnOverTheSignalAndExported)
     ASSERT_TRUE(Window.ExportPartialSum(QString::fromStdString(TempPath("sum.csv"))));
     EXPECT_EQ(explorer::ReadDataFile(TempPath("sum.csv")).channels[2].values, explorer::PartialSum(d, ticked));
 
-    // The table's cells are the summaries' numbers.
-    const explorer::ModeSummary first = explorer::SummarizeRow(d, 0, Window.CurrentSignal()->y);
-    EXPECT_EQ(model.data(model.index(0, explorer::ModesTableModel::Passes), Qt::DisplayRole).toULongLong(),
-              *first.passes);
-    EXPECT_EQ(model.data(model.index(0, explorer::ModesTableModel::Extrema), Qt::DisplayRole).toULongLong(),
-              first.extrema);
+    // The table's cells are the library's diagnostics of the run, in the
+    // signal's frequency unit.
+    emd::DiagnosticsOptions options;
+    options.envelopes = Window.Rules()->Settings().sifting;
+    const std::vector<emd::ModeDiagnostics> expected =
+        emd::Diagnose(d, emd::Span<const double>(Window.CurrentSignal()->x), options);
+    for (std::size_t k = 0; k < d.modeCount; ++k) {
+        const auto value = [&](int column) {
+            return model.data(model.index(static_cast<int>(k), column), explorer::ModesTableModel::ValueRole);
+        };
+        EXPECT_EQ(value(explorer::ModesTableModel::Passes).toULongLong(), *expected[k].passes);
+        EXPECT_EQ(value(explorer::ModesTableModel::Extrema).toULongLong(), expected[k].Extrema());
+        EXPECT_TRUE(support::SameBits(value(explorer::ModesTableModel::InstantaneousFrequency).toDouble(),
+                                      expected[k].instantaneousFrequency));
+        EXPECT_TRUE(support::SameBits(value(explorer::ModesTableModel::EnergyShare).toDouble(),
+                                      expected[k].energyShare));
+    }
     EXPECT_EQ(model.data(model.index(0, explorer::ModesTableModel::Row), Qt::DisplayRole).toString(), "mode 1");
 }
 
