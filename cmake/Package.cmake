@@ -13,6 +13,15 @@ if(EMD_BUILD_SPECTRAL)
   # The package's config finds FFTW with it (cmake/emdConfig.cmake.in).
   install(FILES cmake/FindFFTW3.cmake DESTINATION ${EMD_CONFIG_DIR})
 endif()
+# The version rule: a patch release keeps every public struct's layout and
+# every function; a minor release may add a function or a field to an
+# options struct, which changes the struct's layout, so a program built
+# against one minor version must load the libraries of that minor version
+# (the shared libraries' SONAME ends in major.minor) and find_package asks
+# for the same minor version; a major release may change anything.
+set_target_properties(${emd_package_targets} PROPERTIES
+  VERSION ${PROJECT_VERSION}
+  SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 # A shared library of the package finds the others it needs beside itself
 # wherever the package is installed: a program that links emd::diagnostics
 # alone needs emd::spectral through it, and a linker that drops unused
@@ -33,7 +42,7 @@ install(EXPORT emdTargets NAMESPACE emd:: DESTINATION ${EMD_CONFIG_DIR})
 configure_package_config_file(cmake/emdConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/emdConfig.cmake
                               INSTALL_DESTINATION ${EMD_CONFIG_DIR})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/emdConfigVersion.cmake
-                                 COMPATIBILITY SameMajorVersion)
+                                 COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/emdConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/emdConfigVersion.cmake
         DESTINATION ${EMD_CONFIG_DIR})

@@ -41,4 +41,11 @@ if(SHARED)
   if(NOT shared_engine)
     message(FATAL_ERROR "no shared engine was installed under ${prefix}")
   endif()
+  # Its SONAME names major.minor (the version rule): the loader's link is
+  # libemd_engine.so.MAJOR.MINOR.
+  file(GLOB soname_links ${prefix}/lib*/libemd_engine.so.*)
+  list(FILTER soname_links INCLUDE REGEX "\\.so\\.[0-9]+\\.[0-9]+$")
+  if(NOT soname_links)
+    message(FATAL_ERROR "no libemd_engine.so.MAJOR.MINOR was installed under ${prefix}")
+  endif()
 endif()

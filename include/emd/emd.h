@@ -1,5 +1,10 @@
-// Everything the engine offers a C++ program: link emd::engine (and
-// emd::signal for the test signal).
+// Everything the engine offers a C++ program, in namespace emd: link
+// emd::engine. The window's classes and functions under their own global
+// names come from the headers that declare them alone, so that a program
+// that includes this header gets no global name of ours: HHT from
+// <emd/Hht.h>, SPLINE from <emd/Spline.h>, and the test signal
+// (SignalComponent, GenerateTestSignal, emd::TestSignal) from
+// <emd/TestSignal.h>, in emd::signal.
 #pragma once
 
 #include <emd/Batch.h>
@@ -8,12 +13,9 @@
 #include <emd/Ensemble.h>
 #include <emd/Envelopes.h>
 #include <emd/Errors.h>
-#include <emd/Hht.h>
 #include <emd/Masked.h>
 #include <emd/Multivariate.h>
 #include <emd/Options.h>
 #include <emd/Progress.h>
 #include <emd/Span.h>
-#include <emd/Spline.h>
-#include <emd/TestSignal.h>
 #include <emd/Version.h>

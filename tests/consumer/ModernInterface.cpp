@@ -1,11 +1,18 @@
 // The library as a C++ program of today uses it: everything from <emd/emd.h>,
 // the window's signal decomposed by emd::Decompose and by CEEMDAN on two
 // threads, each checked to add back up to the signal. Exits 1 if one does not.
+#include <emd/TestSignal.h>
 #include <emd/emd.h>
 #include "WindowSignal.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+// <emd/emd.h> brings none of the window's global names: were HHT or SPLINE
+// declared by it, these would not compile.
+struct HHT {};
+struct SPLINE {};
 
 namespace {
 
@@ -35,6 +42,11 @@ int main()
                 "they add back up to within %g and %g\n",
                 emd::kVersion, plain.modeCount, plain.facts.at(0).passes, ceemdan.modeCount,
                 plainError, ceemdanError);
+    // The library loaded is the one these headers describe.
+    if (std::strcmp(emd::Version(), emd::kVersion) != 0) {
+        std::printf("headers of emd %s, library of emd %s\n", emd::kVersion, emd::Version());
+        return 1;
+    }
     return plain.modeCount > 0 && ceemdan.modeCount > 0 && plainError < 1e-9 && ceemdanError < 1e-9
                ? 0
                : 1;
