@@ -41,15 +41,7 @@ std::string FrequencyUnit(const std::string& timeUnit)
 
 std::string MethodName(emd::FrequencyMethod method)
 {
-    switch (method) {
-    case emd::FrequencyMethod::NormalizedHilbert:
-        return "nht";
-    case emd::FrequencyMethod::DirectQuadrature:
-        return "quadrature";
-    case emd::FrequencyMethod::Hilbert:
-        break;
-    }
-    return "hilbert";
+    return std::string(emd::Name(method));
 }
 
 } // namespace explorer

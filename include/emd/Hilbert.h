@@ -4,6 +4,7 @@
 #pragma once
 
 #include <emd/Decomposition.h>
+#include <emd/OptionTable.h>
 #include <emd/Span.h>
 
 #include <cstddef>
@@ -54,6 +55,17 @@ struct InstantaneousSlots;
 // there; a zero sample where the spline is not positive keeps F = 0 with
 // amplitude 0.
 enum class FrequencyMethod { Hilbert, NormalizedHilbert, DirectQuadrature };
+
+// The names each method goes by (Name(method) and
+// ChoiceNamed<FrequencyMethod>(name), emd/OptionTable.h): Python's and the
+// Explorer's.
+template <>
+struct Names<FrequencyMethod> {
+    static constexpr std::string_view type = "FrequencyMethod";
+    static constexpr ChoiceName<FrequencyMethod> list[] = {{FrequencyMethod::Hilbert, "hilbert"},
+                                                           {FrequencyMethod::NormalizedHilbert, "nht"},
+                                                           {FrequencyMethod::DirectQuadrature, "quadrature"}};
+};
 
 inline constexpr std::size_t kNormalizationRounds = 10;
 inline constexpr double kNormalizationTolerance = 1e-6;

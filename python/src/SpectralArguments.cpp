@@ -13,11 +13,6 @@
 
 namespace {
 
-const std::pair<emd::FrequencyMethod, const char*> kMethods[] = {
-    {emd::FrequencyMethod::Hilbert, "hilbert"},
-    {emd::FrequencyMethod::NormalizedHilbert, "nht"},
-    {emd::FrequencyMethod::DirectQuadrature, "quadrature"}};
-
 std::string Quoted(std::string_view name)
 {
     return "'" + std::string(name) + "'";
@@ -25,19 +20,19 @@ std::string Quoted(std::string_view name)
 
 std::string NameOf(emd::FrequencyMethod method)
 {
-    for (const auto& [value, name] : kMethods)
-        if (value == method)
-            return name;
-    return {};
+    return std::string(emd::Name(method));
 }
 
 emd::FrequencyMethod ReadMethod(const py::handle& value)
 {
     const std::string text = ReadString(value, "method");
-    for (const auto& [method, name] : kMethods)
-        if (text == name)
-            return method;
-    throw py::value_error("method must be 'hilbert', 'nht' or 'quadrature', got " + Quoted(text));
+    if (const auto method = emd::ChoiceNamed<emd::FrequencyMethod>(text))
+        return *method;
+    std::string names;
+    const auto& list = emd::Names<emd::FrequencyMethod>::list;
+    for (std::size_t i = 0; i < std::size(list); ++i)
+        names += (i == 0 ? "" : i + 1 == std::size(list) ? " or " : ", ") + Quoted(list[i].name);
+    throw py::value_error("method must be " + names + ", got " + Quoted(text));
 }
 
 // The floating-point type value is stored in, where that is coarser than a
