@@ -27,7 +27,7 @@ constexpr double kSafeForEnergy = 0x1p480;
 
 struct Choices {
     emd::FrequencyMethod method;
-    int power;
+    emd::SpectrumPower power;
     std::size_t rows;
     std::size_t timeBins;
     bool logarithmic;
@@ -38,7 +38,7 @@ struct Choices {
 // 3), the time bins (none or 7), log frequency bins, and sparse cells.
 Choices DecodeChoices(std::uint8_t byte)
 {
-    return {static_cast<emd::FrequencyMethod>(byte % 3), byte / 3 % 2 == 0 ? 1 : 2,
+    return {static_cast<emd::FrequencyMethod>(byte % 3), byte / 3 % 2 == 0 ? emd::SpectrumPower::Amplitude : emd::SpectrumPower::Energy,
             1 + static_cast<std::size_t>(byte / 6 % 3), byte / 18 % 2 == 0 ? 0U : 7U, byte / 36 % 2 == 1,
             byte / 72 % 2 == 1};
 }
@@ -53,7 +53,7 @@ void CheckSpectra(const emd::InstantaneousResult& attributes, const std::vector<
     options.frequencies.logarithmic = c.logarithmic;
     if (c.logarithmic)
         options.frequencies.low = 1e-3;
-    const double safe = c.power == 2 ? kSafeForEnergy : kSafeMagnitude;
+    const double safe = c.power == emd::SpectrumPower::Energy ? kSafeForEnergy : kSafeMagnitude;
     try {
         const emd::SpectrumResult s = emd::HilbertHuang(attributes, emd::Span<const double>(x), options);
         CHECK(AllFinite(s.values) && AllFinite(s.cells.value) && AllFinite(s.marginal));

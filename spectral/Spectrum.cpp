@@ -24,10 +24,10 @@ namespace {
     throw std::invalid_argument(message);
 }
 
-void CheckPower(int power)
+void CheckPower(SpectrumPower power)
 {
-    if (power != 1 && power != 2)
-        Reject("power must be 1 (amplitude) or 2 (energy), not " + std::to_string(power));
+    if (Name(power).empty())
+        Reject("power must be 1 (amplitude) or 2 (energy), not " + std::to_string(static_cast<int>(power)));
 }
 
 // The rows the options choose: each at most once and below modeCount; all
@@ -87,7 +87,7 @@ Plan MakePlan(std::size_t modeCount, std::size_t samples, std::optional<Span<con
 // fault: a window sliding over quiet data finds them, and gets zeros and the
 // counts of what was left out, as numpy.histogram gives.
 detail::Tally Accumulate(const InstantaneousResult& attributes, const Plan& plan,
-                         const detail::FrequencyAxis& axis, int power, detail::ColumnSink& sink)
+                         const detail::FrequencyAxis& axis, SpectrumPower power, detail::ColumnSink& sink)
 {
     return detail::AccumulateColumns(attributes, plan.rows, axis, *plan.times, power, sink);
 }
@@ -106,7 +106,7 @@ detail::FrequencyAxis FrequencyAxisFor(const InstantaneousResult& attributes, co
 // A frequency bin sums every cell of its row: it can overflow where no cell
 // does.
 void ThrowIfMarginalOverflows(const std::vector<double>& marginal, const InstantaneousResult& attributes,
-                              const Plan& plan, int power)
+                              const Plan& plan, SpectrumPower power)
 {
     for (const double value : marginal)
         if (std::isinf(value))

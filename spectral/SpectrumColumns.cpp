@@ -57,7 +57,7 @@ private:
 } // namespace
 
 Tally AccumulateColumns(const InstantaneousResult& attributes, const std::vector<std::size_t>& rows,
-                        const FrequencyAxis& frequencies, const TimeAxis& times, int power,
+                        const FrequencyAxis& frequencies, const TimeAxis& times, SpectrumPower power,
                         ColumnSink& sink)
 {
     Tally tally;
@@ -94,7 +94,7 @@ Tally AccumulateColumns(const InstantaneousResult& attributes, const std::vector
                     touched[bin] = 1;
                     columnBins.push_back(bin);
                 }
-                sums[bin] += power == 1 ? a[i] : a[i] * a[i];
+                sums[bin] += power == SpectrumPower::Amplitude ? a[i] : a[i] * a[i];
             }
         }
         columnValues.clear();
@@ -111,7 +111,7 @@ Tally AccumulateColumns(const InstantaneousResult& attributes, const std::vector
     return tally;
 }
 
-void ThrowSpectrumOverflow(const InstantaneousResult& attributes, const std::vector<std::size_t>& rows, int power,
+void ThrowSpectrumOverflow(const InstantaneousResult& attributes, const std::vector<std::size_t>& rows, SpectrumPower power,
                            const char* what)
 {
     double largest = 0.0;
@@ -121,9 +121,9 @@ void ThrowSpectrumOverflow(const InstantaneousResult& attributes, const std::vec
                 largest = std::max(largest, std::fabs(a));
     std::string message = std::string("the spectrum does not fit in a double (beyond about 1.8e308): ") + what +
                           " sums what its samples add, amplitude";
-    message += power == 1 ? "" : " squared (power=2)";
+    message += power == SpectrumPower::Amplitude ? "" : " squared (power=2)";
     message += ", and the amplitudes reach " + NumberText(largest);
-    if (power != 1)
+    if (power != SpectrumPower::Amplitude)
         message += "; take power=1, or the modes at another scale";
     throw Overflow(message);
 }

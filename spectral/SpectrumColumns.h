@@ -35,10 +35,10 @@ struct Tally {
 // Throws emd::Overflow for a spectrum whose `what` (a cell, a frequency
 // bin) overflowed, naming power and the largest finite amplitude of the rows.
 [[noreturn]] void ThrowSpectrumOverflow(const InstantaneousResult& attributes, const std::vector<std::size_t>& rows,
-                                        int power, const char* what);
+                                        SpectrumPower power, const char* what);
 
 Tally AccumulateColumns(const InstantaneousResult& attributes, const std::vector<std::size_t>& rows,
-                        const FrequencyAxis& frequencies, const TimeAxis& times, int power,
+                        const FrequencyAxis& frequencies, const TimeAxis& times, SpectrumPower power,
                         ColumnSink& sink);
 
 } // namespace emd::detail

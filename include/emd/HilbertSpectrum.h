@@ -40,12 +40,22 @@ struct TimeBins {
     std::vector<double> edges;
 };
 
+// What each sample adds to its cell: its amplitude, or the amplitude
+// squared, its energy. The values are the exponents, as Python's power=
+// takes them.
+enum class SpectrumPower { Amplitude = 1, Energy = 2 };
+
+template <>
+struct Names<SpectrumPower> {
+    static constexpr std::string_view type = "SpectrumPower";
+    static constexpr ChoiceName<SpectrumPower> list[] = {{SpectrumPower::Amplitude, "amplitude"},
+                                                         {SpectrumPower::Energy, "energy"}};
+};
+
 struct SpectrumOptions {
     FrequencyBins frequencies;
     TimeBins timeBins;
-    // What each sample adds to its cell: its amplitude (1) or the amplitude
-    // squared, its energy (2).
-    int power = 2;
+    SpectrumPower power = SpectrumPower::Energy;
     // Leave the dense table empty and list the cells that samples landed in.
     bool sparse = false;
     // The modes to take, by row number; empty: all of them, in order.
@@ -114,9 +124,9 @@ struct MarginalResult {
 // Instantaneous for `modes`, `samples` and x, which must be the modes' own).
 // Throws std::invalid_argument naming the argument, before any work: the
 // errors of Instantaneous; attributes whose vectors do not hold modeCount
-// rows of samples values; a mode chosen twice or beyond the last; power not
-// 1 or 2; frequency limits not finite, not increasing, or low not above 0 for
-// logarithmic bins; a count of 0; edges too few, not finite or not strictly
+// rows of samples values; a mode chosen twice or beyond the last; power
+// neither Amplitude nor Energy; frequency limits not finite, not increasing,
+// or low not above 0 for logarithmic bins; a count of 0; edges too few, not finite or not strictly
 // increasing; edges given together with limits, a count or logarithmic;
 // once the attributes are known, no frequency of the modes to take a default
 // limit from. Bins that keep no sample are no error: the spectrum is then

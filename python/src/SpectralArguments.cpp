@@ -189,7 +189,7 @@ emd::SpectrumOptions TakeSpectrumOptions(CallArguments& call)
     options.frequencies =
         ReadFrequencies(frequencies ? *frequencies : py::object(py::none()), log && ReadBool(*log, "log"));
     if (const auto v = call.Take("power"))
-        options.power = static_cast<int>(ReadInteger(*v, "power", 1, 2, "1 (amplitude) or 2 (energy)"));
+        options.power = static_cast<emd::SpectrumPower>(ReadInteger(*v, "power", 1, 2, "1 (amplitude) or 2 (energy)"));
     if (const auto v = call.Take("time_bins"))
         options.timeBins = ReadTimeBins(*v);
     if (const auto v = call.Take("sparse"))
@@ -209,7 +209,7 @@ std::string SpectrumSignature(const char* name)
 {
     const emd::SpectrumOptions d;
     return std::string(name) + "(modes, x=None, *, fs=None, start=0.0, frequencies=None, log=" +
-           (d.frequencies.logarithmic ? "True" : "False") + ", power=" + std::to_string(d.power) +
+           (d.frequencies.logarithmic ? "True" : "False") + ", power=" + std::to_string(static_cast<int>(d.power)) +
            ", time_bins=None, method=" + Quoted(NameOf(d.instantaneous.method)) +
            ", sparse=" + (d.sparse ? "True" : "False") + ", threads=" +
            std::to_string(d.instantaneous.threads.value_or(0)) + ")\n--\n\n";

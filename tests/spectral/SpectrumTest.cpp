@@ -93,10 +93,10 @@ TEST(Spectrum, PutsAValueOnAnEdgeInTheBinAboveIt)
     const InstantaneousResult r = Attributes({{1, 1, 1, 1}}, {{1, 2, 3, 4}});
     SpectrumOptions given;
     given.frequencies.edges = {1, 2, 4};
-    given.power = 1;
+    given.power = emd::SpectrumPower::Amplitude;
     EXPECT_EQ(MarginalSpectrum(r, std::nullopt, given).values, (std::vector<double>{1, 3}));
     SpectrumOptions spaced = Linear(0.0, 4.0, 4);
-    spaced.power = 1;
+    spaced.power = emd::SpectrumPower::Amplitude;
     EXPECT_EQ(MarginalSpectrum(r, std::nullopt, spaced).values, (std::vector<double>{0, 1, 1, 2}));
 }
 
@@ -131,7 +131,7 @@ TEST(Spectrum, CutsTimeAsAsked)
     const std::vector<double> x = {10, 12, 14, 16, 18};
     const InstantaneousResult r = Attributes({{1, 2, 3, 4, 5}}, {{1, 1, 1, 1, 1}});
     SpectrumOptions options = Linear(0.0, 2.0, 1);
-    options.power = 1;
+    options.power = emd::SpectrumPower::Amplitude;
 
     const SpectrumResult perSample = HilbertHuang(r, emd::Span<const double>(x), options);
     EXPECT_EQ(perSample.timeEdges, (std::vector<double>{9, 11, 13, 15, 17, 19}));
@@ -154,7 +154,7 @@ TEST(Spectrum, CutsTimeAsAsked)
 TEST(Spectrum, AddsUpToTheEnergyOfTheSamplesKept)
 {
     const TwoModes m = ChirpAndTone();
-    for (const int power : {1, 2}) {
+    for (const emd::SpectrumPower power : {emd::SpectrumPower::Amplitude, emd::SpectrumPower::Energy}) {
         SpectrumOptions options = Linear(4.0, 50.0, 60);
         options.power = power;
         options.timeBins.count = 25;
@@ -166,7 +166,7 @@ TEST(Spectrum, AddsUpToTheEnergyOfTheSamplesKept)
             const double f = m.attributes.frequency[i];
             if (f >= 4.0 && f <= 50.0) {
                 const double a = m.attributes.amplitude[i];
-                expected += power == 1 ? a : a * a;
+                expected += power == emd::SpectrumPower::Amplitude ? a : a * a;
                 ++kept;
             }
         }
@@ -177,7 +177,7 @@ TEST(Spectrum, AddsUpToTheEnergyOfTheSamplesKept)
         ASSERT_LT(kept, m.attributes.frequency.size()); // the limits leave some out
         EXPECT_EQ(s.kept, kept);
         EXPECT_EQ(s.kept + s.leftOut.Total(), m.attributes.frequency.size());
-        EXPECT_NEAR(total, expected, 1e-12 * expected) << "power " << power;
+        EXPECT_NEAR(total, expected, 1e-12 * expected) << "power " << emd::Name(power);
     }
 }
 
@@ -204,10 +204,10 @@ TEST(Spectrum, ThrowsOverflowWhereItsCellsCannotBeHeld)
         }
     }
     EXPECT_THROW(MarginalSpectrum(attributes, std::nullopt, options), emd::Overflow);
-    options.power = 1;
+    options.power = emd::SpectrumPower::Amplitude;
     EXPECT_EQ(HilbertHuang(attributes, std::nullopt, options).cells.value.front(), 1e200);
 
-    options.power = 2;
+    options.power = emd::SpectrumPower::Energy;
     options.sparse = false;
     const InstantaneousResult large = Attributes({std::vector<double>(400, 1e153)}, {std::vector<double>(400, 1.0)});
     for (const bool sparse : {false, true}) {
@@ -352,7 +352,7 @@ TEST_P(RefusedOptions, ThrowNamingTheArgument)
 INSTANTIATE_TEST_SUITE_P(
     Options, RefusedOptions,
     ::testing::Values(
-        BadOptions{"Power", Options([](SpectrumOptions& o) { o.power = 3; }),
+        BadOptions{"Power", Options([](SpectrumOptions& o) { o.power = static_cast<emd::SpectrumPower>(3); }),
                    "power must be 1 (amplitude) or 2 (energy), not 3"},
         BadOptions{"NoBins", Options([](SpectrumOptions& o) { o.frequencies.count = 0; }),
                    "frequencies must have a bin count of at least 1, not 0"},
