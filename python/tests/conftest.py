@@ -3,6 +3,7 @@ whose paths CTest hands over in EMD_DECOMPOSE_FILE, EMD_ENSEMBLE_FILE,
 EMD_SIFT_OPTIONS_FILE, EMD_DIAGNOSE_FILE, EMD_FIRST_DEFAULT_SIGNAL and
 EMD_METHODS_FILE."""
 import os
+import signal
 import subprocess
 import sys
 import threading
@@ -300,3 +301,35 @@ def threads_started_by(work):
         done.set()
         watcher.join()
     return peak - before - 1
+
+
+# Ctrl-C during a run that would take days, in a process of its own: the
+# program says "running" when it starts, and SIGINT must stop it with
+# Python's KeyboardInterrupt. No Python code runs during the call, so only
+# the module's own check between passes (or members, or signals) can notice
+# it; without that check the child never ends and the wait gives up.
+def stopped_by_ctrl_c(program):
+    """Whether `program`, run in a child process, ends with KeyboardInterrupt
+    once SIGINT reaches it well into its run."""
+    child = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "running\n"
+        time.sleep(0.3)
+        child.send_signal(signal.SIGINT)
+        _, errors = child.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        return False
+    finally:
+        child.kill()
+        child.wait()
+    return child.returncode != 0 and "KeyboardInterrupt" in errors
+
+
+# A program of that kind around one call on a short signal y.
+SHORT_SIGNAL_RUN = """
+import numpy as np, emd_workbench
+y = np.sin(np.arange(64.0) * 0.9)
+print("running", flush=True)
+{call}
+"""

@@ -3,12 +3,13 @@ two tones within an octave pulled apart, the masks' facts, bad input named,
 results that pickle and give themselves again, batches and threads that
 change no bit."""
 import pickle
+import signal
 
 import numpy as np
 import pytest
 
 import emd_workbench
-from conftest import bits
+from conftest import SHORT_SIGNAL_RUN, bits, stopped_by_ctrl_c
 
 FS = 1000
 T = np.arange(3000) / FS
@@ -184,3 +185,18 @@ def test_progress_counts_the_modes_and_can_cancel():
 
     with pytest.raises(Stop):
         emd_workbench.iterated_mask_sift(TONES, progress=interrupt)
+
+
+# Plain modes after a mask without end (min_extrema=-1, no residue test),
+# and masks without end; given frequencies and absolute amplitudes need no
+# first plain sifting, which the engine runs without a check.
+@pytest.mark.skipif(not hasattr(signal, "SIGINT"), reason="needs POSIX signals")
+@pytest.mark.parametrize("call", [
+    "emd_workbench.mask_sift(y, frequencies=[0.2], amplitude_scale='absolute', min_extrema=-1, "
+    "residue_tolerance=0.0, max_modes=2**40)",
+    "emd_workbench.iterated_mask_sift(y, frequencies=[0.2] * 2**22, amplitude_scale='absolute', "
+    "min_extrema=-1, residue_tolerance=0.0, max_modes=2**40)",
+    "emd_workbench.mask_sift_many([y] * 2**22, frequencies=[0.2])",
+])
+def test_ctrl_c_stops_a_long_run(call):
+    assert stopped_by_ctrl_c(SHORT_SIGNAL_RUN.format(call=call))

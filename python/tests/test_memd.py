@@ -3,12 +3,13 @@ bit, a tone the channels share in one mode of each, a complex signal as its
 two parts, bad input named, results that pickle and give themselves again,
 batches and threads that change no bit."""
 import pickle
+import signal
 
 import numpy as np
 import pytest
 
 import emd_workbench
-from conftest import bits
+from conftest import SHORT_SIGNAL_RUN, bits, stopped_by_ctrl_c
 
 FS = 1000
 T = np.arange(2000) / FS
@@ -93,22 +94,22 @@ MESSAGES = [
 ]
 
 
-@pytest.mark.parametrize("signal, keywords, error, message", MESSAGES)
-def test_bad_input_is_named(signal, keywords, error, message):
+@pytest.mark.parametrize("channels, keywords, error, message", MESSAGES)
+def test_bad_input_is_named(channels, keywords, error, message):
     with pytest.raises(error) as raised:
-        emd_workbench.memd(signal, **keywords)
+        emd_workbench.memd(channels, **keywords)
     assert message in str(raised.value)
 
 
 def test_results_pickle_and_their_options_give_them_again():
-    for signal in (Y, Y[0] + 1j * Y[1]):
-        r = emd_workbench.memd(signal, fs=FS, directions=8, noise_channels=1, seed=3, stop="fixed")
+    for channels in (Y, Y[0] + 1j * Y[1]):
+        r = emd_workbench.memd(channels, fs=FS, directions=8, noise_channels=1, seed=3, stop="fixed")
         again = pickle.loads(pickle.dumps(r))
         assert isinstance(again, emd_workbench.MultivariateDecomposition)
         assert again == r
         assert_same_bits(again, r)
-        assert emd_workbench.memd(signal, fs=FS, **r.options) == r
-        assert emd_workbench.memd(signal, fs=FS, directions=8, noise_channels=1, seed=4, stop="fixed") != r
+        assert emd_workbench.memd(channels, fs=FS, **r.options) == r
+        assert emd_workbench.memd(channels, fs=FS, directions=8, noise_channels=1, seed=4, stop="fixed") != r
 
 
 def test_a_batch_is_each_signal_alone_and_threads_change_no_bit():
@@ -117,10 +118,10 @@ def test_a_batch_is_each_signal_alone_and_threads_change_no_bit():
     for threads in (1, 3):
         results = emd_workbench.memd_many(signals, directions=16, threads=threads)
         assert len(results) == 3
-        for signal, r in zip(signals, results):
-            alone = emd_workbench.memd(signal, directions=16, threads=threads)
+        for channels, r in zip(signals, results):
+            alone = emd_workbench.memd(channels, directions=16, threads=threads)
             assert r == alone
-            assert_same_bits(r, emd_workbench.memd(signal, directions=16, threads=1))
+            assert_same_bits(r, emd_workbench.memd(channels, directions=16, threads=1))
     with pytest.raises(ValueError, match=r"signal 1: directions must be at least the channels \(3"):
         emd_workbench.memd_many([Y, np.vstack([Y, Y[:1]])], directions=2)
 
@@ -133,3 +134,15 @@ def test_progress_counts_and_can_cancel():
         emd_workbench.memd(Y, directions=8, progress=lambda done, total: False)
     with pytest.raises(emd_workbench.Cancelled):
         emd_workbench.memd_many([Y, Y], directions=8, progress=lambda done, total: False)
+
+
+# Passes without end, and signals without end.
+@pytest.mark.skipif(not hasattr(signal, "SIGINT"), reason="needs POSIX signals")
+@pytest.mark.parametrize("call", [
+    "emd_workbench.memd(np.stack([y, y[::-1]]), directions=4, stop='fixed', fixed_passes=2**40, "
+    "max_passes=2**40)",
+    "emd_workbench.memd(y + 1j * y[::-1], directions=64, stop='fixed', fixed_passes=2**40, max_passes=2**40)",
+    "emd_workbench.memd_many([np.stack([y, y[::-1]])] * 2**20, directions=4)",
+])
+def test_ctrl_c_stops_a_long_run(call):
+    assert stopped_by_ctrl_c(SHORT_SIGNAL_RUN.format(call=call))
