@@ -23,37 +23,26 @@ std::string Indexed(const char* name, std::size_t k)
     return std::string(name) + "[" + std::to_string(k) + "]";
 }
 
-const std::pair<MaskFrequencies, std::string_view> kSources[] = {{MaskFrequencies::Given, "given"},
-                                                                 {MaskFrequencies::ZeroCrossings, "zero-crossings"},
-                                                                 {MaskFrequencies::MeanFrequency, "mean-frequency"}};
-const std::pair<MaskAmplitudes, std::string_view> kScales[] = {{MaskAmplitudes::Absolute, "absolute"},
-                                                               {MaskAmplitudes::Signal, "signal"},
-                                                               {MaskAmplitudes::Mode, "mode"}};
-
-template <typename Choice, std::size_t Count>
-std::string_view NameIn(const std::pair<Choice, std::string_view> (&table)[Count], Choice choice)
-{
-    for (const auto& entry : table)
-        if (entry.first == choice)
-            return entry.second;
-    return {};
-}
-
-template <typename Choice, std::size_t Count>
-std::optional<Choice> ChoiceIn(const std::pair<Choice, std::string_view> (&table)[Count], std::string_view name)
-{
-    for (const auto& entry : table)
-        if (entry.second == name)
-            return entry.first;
-    return std::nullopt;
-}
-
 } // namespace
 
-std::string_view Name(MaskFrequencies source) { return NameIn(kSources, source); }
-std::string_view Name(MaskAmplitudes scale) { return NameIn(kScales, scale); }
-std::optional<MaskFrequencies> MaskFrequenciesNamed(std::string_view name) { return ChoiceIn(kSources, name); }
-std::optional<MaskAmplitudes> MaskAmplitudesNamed(std::string_view name) { return ChoiceIn(kScales, name); }
+std::string_view Name(MaskFrequencies source) { return Name<MaskFrequencies>(source); }
+std::string_view Name(MaskAmplitudes scale) { return Name<MaskAmplitudes>(scale); }
+std::optional<MaskFrequencies> MaskFrequenciesNamed(std::string_view name) { return ChoiceNamed<MaskFrequencies>(name); }
+std::optional<MaskAmplitudes> MaskAmplitudesNamed(std::string_view name) { return ChoiceNamed<MaskAmplitudes>(name); }
+
+namespace ranges {
+
+bool PositiveFinite(const double& value)
+{
+    return value > 0.0 && std::isfinite(value);
+}
+
+bool AtLeastTwo(const std::size_t& value)
+{
+    return value >= 2;
+}
+
+} // namespace ranges
 
 void CheckMaskOptions(const MaskOptions& o)
 {
@@ -63,24 +52,17 @@ void CheckMaskOptions(const MaskOptions& o)
         Reject("sifting." + e.Option(), e.Rule(), e.Got());
     }
     const bool given = o.frequencySource == MaskFrequencies::Given;
-    if (Name(o.frequencySource).empty())
-        Reject("frequencySource", "one of its enumerators", std::to_string(static_cast<int>(o.frequencySource)));
     if (given && o.frequencies.empty())
         Reject("frequencies", "given (at least one) with MaskFrequencies::Given", "none");
     if (!given && !o.frequencies.empty())
         Reject("frequencies", "empty unless MaskFrequencies::Given", std::to_string(o.frequencies.size()) + " values");
     for (std::size_t k = 0; k < o.frequencies.size(); ++k)
-        if (!(o.frequencies[k] > 0.0 && std::isfinite(o.frequencies[k])))
+        if (!ranges::PositiveFinite(o.frequencies[k]))
             Reject(Indexed("frequencies", k), "positive and finite", detail::NumberText(o.frequencies[k]));
-    if (!(o.frequencyFactor > 0.0 && std::isfinite(o.frequencyFactor)))
-        Reject("frequencyFactor", "positive and finite", detail::NumberText(o.frequencyFactor));
     if (given && o.masks)
         Reject("masks", "none with MaskFrequencies::Given (the frequencies give the count)",
                std::to_string(*o.masks));
-    if (o.masks && *o.masks < 1)
-        Reject("masks", "at least 1", "0");
-    if (Name(o.amplitudeScale).empty())
-        Reject("amplitudeScale", "one of its enumerators", std::to_string(static_cast<int>(o.amplitudeScale)));
+    CheckOptions(kMaskOptionTable, o);
     const std::size_t count = given ? o.frequencies.size() : o.masks.value_or(0);
     const bool perMask = o.amplitudes.size() == 1 || (count > 0 && o.amplitudes.size() == count);
     if (!perMask)
@@ -89,10 +71,8 @@ void CheckMaskOptions(const MaskOptions& o)
                          : "one value (the masks are counted from the first sifting)",
                std::to_string(o.amplitudes.size()) + " values");
     for (std::size_t k = 0; k < o.amplitudes.size(); ++k)
-        if (!(o.amplitudes[k] >= 0.0 && std::isfinite(o.amplitudes[k])))
+        if (!ranges::FiniteNotNegative(o.amplitudes[k]))
             Reject(Indexed("amplitudes", k), "finite and 0 or more", detail::NumberText(o.amplitudes[k]));
-    if (o.phases < 2)
-        Reject("phases", "at least 2", std::to_string(o.phases));
     if (o.threads && *o.threads < 1)
         Reject("threads", "at least 1", "0");
 }
@@ -100,10 +80,7 @@ void CheckMaskOptions(const MaskOptions& o)
 void CheckMaskOptions(const IteratedMaskOptions& o)
 {
     CheckMaskOptions(o.masking);
-    if (!(o.tolerance >= 0.0 && std::isfinite(o.tolerance)))
-        Reject("tolerance", "finite and 0 or more", detail::NumberText(o.tolerance));
-    if (o.maxIterations < 1)
-        Reject("maxIterations", "at least 1", "0");
+    CheckOptions(kIteratedMaskOptionTable, o);
 }
 
 namespace detail {

@@ -76,8 +76,7 @@ void CheckMemdOptions(const MemdOptions& o, std::size_t channels)
         Reject("directions",
                "at least the channels (" + std::to_string(all) + ", noise channels included) and 2",
                std::to_string(o.directions));
-    if (!(o.noise >= 0.0 && std::isfinite(o.noise)))
-        Reject("noise", "finite and 0 or more", NumberText(o.noise));
+    CheckOptions(kMemdOptionTable, o);
     if (o.threads && *o.threads < 1)
         Reject("threads", "at least 1", "0");
 }

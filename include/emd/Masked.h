@@ -129,9 +129,12 @@
 #include <emd/Progress.h>
 #include <emd/Span.h>
 
+#include <emd/OptionTable.h>
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace emd {
@@ -211,6 +214,56 @@ std::string_view Name(MaskFrequencies source);
 std::string_view Name(MaskAmplitudes scale);
 std::optional<MaskFrequencies> MaskFrequenciesNamed(std::string_view name);
 std::optional<MaskAmplitudes> MaskAmplitudesNamed(std::string_view name);
+
+template <>
+struct Names<MaskFrequencies> {
+    static constexpr std::string_view type = "MaskFrequencies";
+    static constexpr ChoiceName<MaskFrequencies> list[] = {{MaskFrequencies::Given, "given"},
+                                                           {MaskFrequencies::ZeroCrossings, "zero-crossings"},
+                                                           {MaskFrequencies::MeanFrequency, "mean-frequency"}};
+};
+template <>
+struct Names<MaskAmplitudes> {
+    static constexpr std::string_view type = "MaskAmplitudes";
+    static constexpr ChoiceName<MaskAmplitudes> list[] = {
+        {MaskAmplitudes::Absolute, "absolute"}, {MaskAmplitudes::Signal, "signal"}, {MaskAmplitudes::Mode, "mode"}};
+};
+
+namespace ranges {
+bool PositiveFinite(const double& value); // "positive and finite"
+bool AtLeastTwo(const std::size_t& value);  // "at least 2"
+} // namespace ranges
+
+// The options of MaskOptions that hold one value each, in the order the
+// Python functions list their keywords (emd/OptionTable.h says what each
+// column is for). The lists of values (frequencies, amplitudes), whose
+// ranges depend on each other, the threads and the sifting rules
+// (kSiftOptionTable) are checked beside them by CheckMaskOptions.
+inline constexpr auto kMaskOptionTable = std::make_tuple(
+    ChoiceRow(&MaskOptions::frequencySource, "frequencySource", "frequency_source",
+              "where the mask frequencies come from: given, or estimated from the modes of a first plain "
+              "sifting by their zero crossings or their mean frequency"),
+    OptionRow<MaskOptions, double>{&MaskOptions::frequencyFactor, "frequencyFactor", "frequency_factor",
+                                   "positive and finite", &ranges::PositiveFinite,
+                                   "every frequency estimated from a mode is multiplied by this"},
+    OptionRow<MaskOptions, std::optional<std::size_t>>{
+        &MaskOptions::masks, "masks", "masks", "at least 1", &ranges::NoneOrAtLeastOne,
+        "how many modes are masked, with estimated frequencies (None: every mode of the first plain sifting)"},
+    ChoiceRow(&MaskOptions::amplitudeScale, "amplitudeScale", "amplitude_scale",
+              "what the amplitudes are relative to: absolute, the signal's standard deviation or the mean "
+              "amplitude of the mode masked"),
+    OptionRow<MaskOptions, std::size_t>{&MaskOptions::phases, "phases", "phases", "at least 2", &ranges::AtLeastTwo,
+                                        "the phases each mask is added at, spread evenly over the turn"});
+
+// The options iterated masking adds, as kMaskOptionTable.
+inline constexpr auto kIteratedMaskOptionTable = std::make_tuple(
+    OptionRow<IteratedMaskOptions, double>{&IteratedMaskOptions::tolerance, "tolerance", "tolerance",
+                                           "finite and 0 or more", &ranges::FiniteNotNegative,
+                                           "a mode is kept once its mask frequency moves by at most this "
+                                           "fraction of itself"},
+    OptionRow<IteratedMaskOptions, std::size_t>{&IteratedMaskOptions::maxIterations, "maxIterations",
+                                                "max_iterations", "at least 1", &ranges::AtLeastOne,
+                                                "most siftings of one mode, each with its mask estimated again"});
 
 // Throws InvalidOption naming the first option out of its range (the
 // sifting options included, by their SiftOptions names after "sifting.").

@@ -144,10 +144,13 @@
 #include <emd/Progress.h>
 #include <emd/Span.h>
 
+#include <emd/OptionTable.h>
+
 #include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace emd {
@@ -168,6 +171,23 @@ struct MemdOptions {
     // The rules of every pass; ends must be Pinned or Mirror.
     SiftOptions sifting;
 };
+
+// The options of MemdOptions but the threads and the rules of every pass
+// (kSiftOptionTable), in the order the Python functions list their keywords
+// (emd/OptionTable.h says what each column is for). The directions' least
+// count depends on the channels, so CheckMemdOptions checks it.
+inline constexpr auto kMemdOptionTable = std::make_tuple(
+    OptionRow<MemdOptions, std::size_t>{&MemdOptions::directions, "directions", "directions",
+                                        "at least the channels (noise channels included) and 2", nullptr,
+                                        "how many directions the channels are projected onto"},
+    OptionRow<MemdOptions, std::size_t>{&MemdOptions::noiseChannels, "noiseChannels", "noise_channels", "",
+                                        nullptr, "channels of white noise sifted beside the signal's and dropped"},
+    OptionRow<MemdOptions, double>{&MemdOptions::noise, "noise", "noise", "finite and 0 or more",
+                                   &ranges::FiniteNotNegative,
+                                   "the noise channels' standard deviation relative to the largest of the "
+                                   "signal channels'"},
+    OptionRow<MemdOptions, std::uint64_t>{&MemdOptions::seed, "seed", "seed", "", nullptr,
+                                          "picks the noise channels' noise"});
 
 struct MultivariateDecomposition {
     std::size_t samples = 0;   // N

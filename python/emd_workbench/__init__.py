@@ -7,7 +7,11 @@ preset: ``preset="window"``, ``preset="libeemd"``); ``eemd`` and ``ceemdan``
 do it by the noise-assisted ensemble methods, on every core, with the same
 sifting keywords; ``decompose_many``, ``eemd_many`` and ``ceemdan_many`` do
 it for many signals at once, and ``emd_workbench.dask`` for the signals of a
-Dask array, on a cluster; ``test_signal`` makes the desktop window's
+Dask array, on a cluster; ``mask_sift`` and ``iterated_mask_sift`` pull apart
+tones within an octave of each other by masked sifting, and ``memd`` splits
+signals of several channels (or a complex one) into modes shared by every
+channel, each with its batch (``mask_sift_many``, ``iterated_mask_sift_many``,
+``memd_many``); ``test_signal`` makes the desktop window's
 seven-component test signal. ``instantaneous`` gives each mode's
 instantaneous amplitude, phase and frequency, and ``hilbert_huang`` and
 ``marginal_spectrum`` their Hilbert-Huang and marginal spectra. A result's
@@ -27,9 +31,11 @@ from inspect import signature as _signature
 from typing import Any as _Any, Callable as _Callable, TypeVar as _TypeVar, cast as _cast
 
 from . import _core
-from ._batch import Decompositions, Padded, ceemdan_many, decompose_many, eemd_many
+from ._batch import (Decompositions, Padded, ceemdan_many, decompose_many, eemd_many,
+                     iterated_mask_sift_many, mask_sift_many, memd_many)
 from ._core import (DEFAULT_COMPONENTS, Cancelled, Decomposition, HilbertHuangSpectrum,
-                    Instantaneous, LeftOut, MarginalSpectrum, SparseSpectrum, __version__)
+                    Instantaneous, LeftOut, MarginalSpectrum, MaskedDecomposition, MaskFacts,
+                    MultivariateDecomposition, SparseSpectrum, __version__)
 from ._diagnostics import NoiseBand, Orthogonality, Significance, Summary, orthogonality, significance
 
 _Compiled = _TypeVar("_Compiled", bound=_Callable[..., _Any])
@@ -59,10 +65,15 @@ test_signal = _module_function(_core.test_signal)
 instantaneous = _module_function(_core.instantaneous)
 hilbert_huang = _module_function(_core.hilbert_huang)
 marginal_spectrum = _module_function(_core.marginal_spectrum)
+mask_sift = _module_function(_core.mask_sift)
+iterated_mask_sift = _module_function(_core.iterated_mask_sift)
+memd = _module_function(_core.memd)
 
 __all__ = ["DEFAULT_COMPONENTS", "Cancelled", "Decomposition", "Decompositions", "Padded",
            "__version__", "ceemdan", "ceemdan_many", "decompose", "decompose_many", "eemd",
            "eemd_many", "test_signal",
            "HilbertHuangSpectrum", "Instantaneous", "LeftOut", "MarginalSpectrum", "SparseSpectrum",
            "hilbert_huang", "instantaneous", "marginal_spectrum",
-           "NoiseBand", "Orthogonality", "Significance", "Summary", "orthogonality", "significance"]
+           "NoiseBand", "Orthogonality", "Significance", "Summary", "orthogonality", "significance",
+           "MaskFacts", "MaskedDecomposition", "MultivariateDecomposition", "iterated_mask_sift",
+           "iterated_mask_sift_many", "mask_sift", "mask_sift_many", "memd", "memd_many"]

@@ -215,9 +215,69 @@ def ceemdan_many(Y, x=None, *, axis=-1, threads=0, progress=None, **options):
                           shape)
 
 
+def mask_sift_many(Y, x=None, *, axis=-1, threads=0, progress=None, **options):
+    signals, shape = signals_of(Y, axis)
+    return Decompositions(_core._mask_sift_many(signals, x, signal_names=signal_names(shape),
+                                                threads=threads, progress=progress, **options), shape)
+
+
+def iterated_mask_sift_many(Y, x=None, *, axis=-1, threads=0, progress=None, **options):
+    signals, shape = signals_of(Y, axis)
+    return Decompositions(_core._iterated_mask_sift_many(signals, x, signal_names=signal_names(shape),
+                                                         threads=threads, progress=progress, **options),
+                          shape)
+
+
+def memd_many(Y, x=None, *, channel_axis=0, threads=0, progress=None, **options):
+    """MEMD of many signals of several channels at once, on every core.
+
+    Each signal of `Y` (each entry of a list or tuple, or each item along
+    the first axis of an array) is decomposed exactly as ``memd(signal, x,
+    channel_axis=channel_axis, **options)`` decomposes it alone, bit for
+    bit, whatever `threads` is; a complex signal's real and imaginary parts
+    are its channels, as `memd` takes them. The signals may differ in their
+    channels and lengths; everything is checked before any work starts.
+
+    Parameters
+    ----------
+    Y : sequence of array_like, or array_like
+        The signals, each as `memd` takes its `Y`.
+    x : array_like, optional
+        The abscissae of every signal, which must then all have its length.
+    channel_axis : int, default 0
+        The axis of each two-dimensional signal that holds its channels.
+    threads : int, default 0
+        Threads the signals run on; 0 means every core.
+    progress : callable or bool, optional
+        Called as ``progress(done, total)`` on the calling thread after each
+        signal; return False to cancel (`Cancelled`). True shows a bar.
+    **options
+        The options of `memd`, the same for every signal.
+
+    Returns
+    -------
+    list of MultivariateDecomposition
+        One per signal, in order.
+
+    Raises
+    ------
+    ValueError
+        For a signal or option `memd` refuses; the message names the signal
+        (``signal 3: ...``).
+    """
+    signals = list(Y) if isinstance(Y, (list, tuple)) else list(np.asarray(Y))
+    return _core._memd_many(signals, x, channel_axis=channel_axis, threads=threads, progress=progress,
+                            **options)
+
+
+spell_out_options(memd_many, _core.memd)
+
 for _many, _single, _summary in (
         (decompose_many, _core.decompose, "Decompose many signals at once, on every core."),
         (eemd_many, _core.eemd, "EEMD of many signals at once, on every core."),
-        (ceemdan_many, _core.ceemdan, "CEEMDAN of many signals at once, on every core.")):
+        (ceemdan_many, _core.ceemdan, "CEEMDAN of many signals at once, on every core."),
+        (mask_sift_many, _core.mask_sift, "Masked sifting of many signals at once, on every core."),
+        (iterated_mask_sift_many, _core.iterated_mask_sift,
+         "Iterated masking of many signals at once, on every core.")):
     _many.__doc__ = _MANY_DOC.format(summary=_summary, single=_single.__name__)
     spell_out_options(_many, _single)

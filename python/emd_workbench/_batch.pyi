@@ -6,7 +6,8 @@ from typing import (Any, Callable, Iterable, List, NamedTuple, Optional, Sequenc
 import numpy as np
 import numpy.typing as npt
 
-from ._core import (Decomposition, _Ends, _FlatStep, _Plateaus, _Preset, _Progress, _Spline,
+from ._core import (Decomposition, MaskedDecomposition, MultivariateDecomposition, _AmplitudeScale,
+                    _Ends, _FlatStep, _FrequencySource, _Plateaus, _Preset, _Progress, _Reals, _Spline,
                     _Stop)
 
 class Padded(NamedTuple):
@@ -129,3 +130,116 @@ def ceemdan_many(
     plateaus: _Plateaus = "sample",
     # </options ensemble sifting>
 ) -> Decompositions: ...
+def mask_sift_many(
+    Y: _Signals,
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    axis: int = -1,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    fs: Optional[float] = None,
+    start: float = 0.0,
+    frequencies: Optional[_Reals] = None,
+    amplitudes: _Reals = 1.6,
+    # <options masking>
+    frequency_source: _FrequencySource = "mean-frequency",
+    frequency_factor: float = 1.0,
+    masks: Optional[int] = None,
+    amplitude_scale: _AmplitudeScale = "mode",
+    phases: int = 2,
+    # </options masking>
+    preset: Optional[_Preset] = None,
+    # <options sifting>
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    max_modes: int = 100,
+    residue_tolerance: float = 1e-13,
+    modes: Optional[int] = None,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
+    # </options sifting>
+) -> Decompositions: ...
+def iterated_mask_sift_many(
+    Y: _Signals,
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    axis: int = -1,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    fs: Optional[float] = None,
+    start: float = 0.0,
+    frequencies: Optional[_Reals] = None,
+    amplitudes: _Reals = 1.6,
+    # <options masking>
+    frequency_source: _FrequencySource = "mean-frequency",
+    frequency_factor: float = 1.0,
+    masks: Optional[int] = None,
+    amplitude_scale: _AmplitudeScale = "mode",
+    phases: int = 2,
+    # </options masking>
+    # <options iterated masking>
+    tolerance: float = 0.01,
+    max_iterations: int = 15,
+    # </options iterated masking>
+    preset: Optional[_Preset] = None,
+    # <options sifting>
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    max_modes: int = 100,
+    residue_tolerance: float = 1e-13,
+    modes: Optional[int] = None,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
+    # </options sifting>
+) -> Decompositions: ...
+# Each signal as memd takes its Y.
+def memd_many(
+    Y: Union[npt.ArrayLike, Sequence[Any]],
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    channel_axis: int = 0,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    fs: Optional[float] = None,
+    start: float = 0.0,
+    # <options multivariate>
+    directions: int = 64,
+    noise_channels: int = 0,
+    noise: float = 0.2,
+    seed: int = 0,
+    # </options multivariate>
+    preset: Optional[_Preset] = None,
+    # <options sifting>
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    max_modes: int = 100,
+    residue_tolerance: float = 1e-13,
+    modes: Optional[int] = None,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
+    # </options sifting>
+) -> List[MultivariateDecomposition]: ...

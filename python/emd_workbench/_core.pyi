@@ -143,6 +143,157 @@ def ceemdan(
     plateaus: _Plateaus = "sample",
     # </options ensemble sifting>
 ) -> Decomposition: ...
+# <options masking choices>
+_FrequencySource = Literal["given", "zero-crossings", "mean-frequency"]
+_AmplitudeScale = Literal["absolute", "signal", "mode"]
+# </options masking choices>
+
+# One entry per masked mode, each an array.
+class MaskFacts(NamedTuple):
+    frequency: npt.NDArray[np.float64]
+    amplitude: npt.NDArray[np.float64]
+    iterations: npt.NDArray[np.int64]
+    passes: npt.NDArray[np.int64]
+    mode_frequency: npt.NDArray[np.float64]
+
+class MaskedDecomposition(Decomposition):
+    @property
+    def masks(self) -> MaskFacts: ...
+
+class MultivariateDecomposition:
+    # (modes, channels, n) float64, or (modes, n) complex128 for a complex signal.
+    @property
+    def modes(self) -> npt.NDArray[Any]: ...
+    # (channels, n) float64, or (n,) complex128.
+    @property
+    def residue(self) -> npt.NDArray[Any]: ...
+    @property
+    def ratios(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def passes(self) -> npt.NDArray[np.int64]: ...
+    @property
+    def reversals(self) -> npt.NDArray[np.int64]: ...
+    @property
+    def options(self) -> Dict[str, Any]: ...
+    def __iter__(self) -> Iterator[npt.NDArray[Any]]: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __getstate__(self) -> Tuple[Any, ...]: ...
+    def __setstate__(self, state: Tuple[Any, ...]) -> None: ...
+
+# One value for every mask, or one per mask.
+_Reals = Union[float, Sequence[float], npt.NDArray[np.floating[Any]]]
+
+def mask_sift(
+    y: npt.ArrayLike,
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    fs: Optional[float] = None,
+    start: float = 0.0,
+    frequencies: Optional[_Reals] = None,
+    amplitudes: _Reals = 1.6,
+    # <options masking>
+    frequency_source: _FrequencySource = "mean-frequency",
+    frequency_factor: float = 1.0,
+    masks: Optional[int] = None,
+    amplitude_scale: _AmplitudeScale = "mode",
+    phases: int = 2,
+    # </options masking>
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    preset: Optional[_Preset] = None,
+    # <options sifting>
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    max_modes: int = 100,
+    residue_tolerance: float = 1e-13,
+    modes: Optional[int] = None,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
+    # </options sifting>
+) -> MaskedDecomposition: ...
+def iterated_mask_sift(
+    y: npt.ArrayLike,
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    fs: Optional[float] = None,
+    start: float = 0.0,
+    frequencies: Optional[_Reals] = None,
+    amplitudes: _Reals = 1.6,
+    # <options masking>
+    frequency_source: _FrequencySource = "mean-frequency",
+    frequency_factor: float = 1.0,
+    masks: Optional[int] = None,
+    amplitude_scale: _AmplitudeScale = "mode",
+    phases: int = 2,
+    # </options masking>
+    # <options iterated masking>
+    tolerance: float = 0.01,
+    max_iterations: int = 15,
+    # </options iterated masking>
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    preset: Optional[_Preset] = None,
+    # <options sifting>
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    max_modes: int = 100,
+    residue_tolerance: float = 1e-13,
+    modes: Optional[int] = None,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
+    # </options sifting>
+) -> MaskedDecomposition: ...
+# Channels along channel_axis, a list of channels, one channel, or a complex signal.
+def memd(
+    Y: Union[npt.ArrayLike, Sequence[npt.ArrayLike]],
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    channel_axis: int = 0,
+    fs: Optional[float] = None,
+    start: float = 0.0,
+    # <options multivariate>
+    directions: int = 64,
+    noise_channels: int = 0,
+    noise: float = 0.2,
+    seed: int = 0,
+    # </options multivariate>
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    preset: Optional[_Preset] = None,
+    # <options sifting>
+    stop: _Stop = "ratio",
+    threshold: float = 0.0015,
+    sd: float = 0.2,
+    s_number: int = 4,
+    fixed_passes: int = 10,
+    rilling: Tuple[float, float, float] = (0.05, 0.5, 0.05),
+    max_passes: int = 101,
+    min_extrema: int = 2,
+    max_modes: int = 100,
+    residue_tolerance: float = 1e-13,
+    modes: Optional[int] = None,
+    ends: _Ends = "mirror",
+    spline: _Spline = "natural",
+    flat_step: _FlatStep = "relative",
+    plateaus: _Plateaus = "sample",
+    # </options sifting>
+) -> MultivariateDecomposition: ...
 # The compiled halves of decompose_many, eemd_many and ceemdan_many, which
 # take the keywords of decompose, eemd and ceemdan; signal_names(i) names
 # signal i in messages.
@@ -190,6 +341,34 @@ def _ceemdan_many(
     progress: Optional[_Progress] = None,
     **options: Any,
 ) -> List[Decomposition]: ...
+def _mask_sift_many(
+    signals: Sequence[npt.ArrayLike],
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    signal_names: _SignalNames = None,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    **options: Any,
+) -> List[MaskedDecomposition]: ...
+def _iterated_mask_sift_many(
+    signals: Sequence[npt.ArrayLike],
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    signal_names: _SignalNames = None,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    **options: Any,
+) -> List[MaskedDecomposition]: ...
+def _memd_many(
+    signals: Sequence[Any],
+    x: Optional[npt.ArrayLike] = None,
+    *,
+    channel_axis: int = 0,
+    signal_names: _SignalNames = None,
+    threads: int = 0,
+    progress: Optional[_Progress] = None,
+    **options: Any,
+) -> List[MultivariateDecomposition]: ...
 # The options of a batch of one length, checked and resolved before the batch
 # is decomposed elsewhere.
 def _checked_options(

@@ -1,5 +1,6 @@
 #include "BatchBinding.h"
 
+#include "BatchArguments.h"
 #include "CallArguments.h"
 #include "DecomposeBinding.h"
 #include "EnsembleBinding.h"
@@ -25,37 +26,7 @@
 
 namespace {
 
-// The signals of a batch, and the arrays that hold them.
-struct Signals {
-    std::vector<SampleArray> arrays;
-    std::vector<emd::Span<const double>> spans;
-};
-
 using Table = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-// How messages name signal i: "signal i", or "signal " and what names(i)
-// gives, for a batch whose signals the caller knows by other indices (those
-// of its array's shape, or of a block's place in a larger array).
-std::string SignalName(const py::object& names, std::size_t i)
-{
-    if (names.is_none())
-        return "signal " + std::to_string(i);
-    return "signal " + py::str(names(i)).cast<std::string>();
-}
-
-Signals ReadSignals(const py::object& value, const py::object& names)
-{
-    if (!py::isinstance<py::sequence>(value) || py::isinstance<py::str>(value))
-        throw py::type_error("signals must be a sequence of one-dimensional arrays, not " +
-                             TypeName(value));
-    const auto sequence = py::reinterpret_borrow<py::sequence>(value);
-    Signals signals;
-    for (std::size_t i = 0; i < sequence.size(); ++i)
-        signals.arrays.push_back(AsSamples(sequence[i], SignalName(names, i).c_str()));
-    for (const SampleArray& a : signals.arrays)
-        signals.spans.push_back(AsSpan(a));
-    return signals;
-}
 
 // The rows of a two-dimensional array of reals, one signal a row.
 Signals ReadRows(const py::object& value, const py::object&)
@@ -68,57 +39,6 @@ Signals ReadRows(const py::object& value, const py::object&)
     for (py::ssize_t i = 0; i < table.shape(0); ++i)
         signals.spans.emplace_back(table.data() + static_cast<std::size_t>(i) * n, n);
     return signals;
-}
-
-// What every batch function takes besides the options of its signals.
-struct BatchCall {
-    Signals signals;
-    py::object names = py::none(); // or names(i) for signal i in messages
-    std::optional<SampleArray> x;
-    emd::BatchOptions batch;
-    py::object progress;
-    py::kwargs optionKeywords; // what is left: the options, read per length
-};
-
-// Refuses the first signal that is not finite, naming it and the sample.
-void CheckEachFinite(const BatchCall& b)
-{
-    for (std::size_t i = 0; i < b.signals.spans.size(); ++i) {
-        try {
-            emd::CheckFinite(b.signals.spans[i], "y");
-        } catch (const std::invalid_argument& e) {
-            throw py::value_error(SignalName(b.names, i) + ": " + e.what());
-        }
-    }
-}
-
-// The signals, which readSignals reads, and the arguments after them.
-// The signals' one length, for abscissae made from a rate; a batch of
-// several lengths has none to make them for.
-std::size_t CommonLength(const Signals& signals, const CallArguments& call)
-{
-    const std::size_t n = signals.spans.empty() ? 0 : signals.spans[0].size();
-    for (const emd::Span<const double>& signal : signals.spans)
-        if (signal.size() != n && call.Has("fs"))
-            throw py::value_error("fs takes signals of one length, and these differ (" + std::to_string(n) +
-                                  " and " + std::to_string(signal.size()) + " samples): pass x with each, "
-                                  "one batch per length");
-    return n;
-}
-
-BatchCall ReadBatchCall(CallArguments& call, Signals (*readSignals)(const py::object&, const py::object&))
-{
-    BatchCall b;
-    const py::object signals = call.TakeRequired("signals");
-    if (const auto names = call.Take("signal_names"))
-        b.names = ReadCallable(*names, "signal_names");
-    b.signals = readSignals(signals, b.names);
-    b.x = Abscissae(TakeTimeAxis(call), CommonLength(b.signals, call));
-    if (const auto threads = call.Take("threads"))
-        b.batch.threads = ReadThreads(*threads);
-    const auto progressArg = call.Take("progress");
-    b.progress = progressArg ? ReadProgress(*progressArg, (call.Function() + ": signals").c_str()) : py::none();
-    return b;
 }
 
 // The options of each signal, read from the keywords once for each length
@@ -145,22 +65,6 @@ std::vector<Options> OptionsOfEach(const char* function, const BatchCall& b,
         each.push_back(found->second);
     }
     return each;
-}
-
-// Runs the batch with the interpreter lock released, handing the callback
-// each signal done; what the callback raised comes back as it was.
-template <typename Run>
-auto RunBatch(py::object progress, const Run& run)
-{
-    ProgressHook hook(std::move(progress), 1);
-    py::gil_scoped_release unlocked;
-    try {
-        return run(std::ref(hook));
-    } catch (const emd::Cancelled&) {
-        py::gil_scoped_acquire locked;
-        hook.RethrowRaised();
-        throw;
-    }
 }
 
 using EnsembleMany = std::vector<emd::Decomposition> (*)(

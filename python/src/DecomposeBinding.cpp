@@ -3,14 +3,19 @@
 #include "CallArguments.h"
 #include "OwnedArrays.h"
 #include "ProgressHook.h"
+#include "SameValues.h"
 #include "SampleArrays.h"
 #include "SiftArguments.h"
 #include "TimeAxis.h"
 
 #include <emd/Decompose.h>
 
+#include <pybind11/stl.h>
+
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +26,37 @@ namespace {
 const std::size_t kSamplesBetweenChecks = std::size_t{1} << 18;
 
 } // namespace
+
+bool Same(const Decomposition& a, const Decomposition& b)
+{
+    return SameValues(a.modes, b.modes) && SameValues(a.residue, b.residue) &&
+           SameValues(a.ratios, b.ratios) && SameValues(a.passes, b.passes) &&
+           SameValues(a.reversals, b.reversals) && a.residueReversals == b.residueReversals &&
+           a.options.equal(b.options);
+}
+
+// What a Decomposition pickles as: its arrays, its facts and its options.
+py::tuple StateOf(const Decomposition& d)
+{
+    return py::make_tuple(d.modes, d.residue, d.ratios, d.passes, d.reversals, d.residueReversals,
+                          d.options);
+}
+
+Decomposition FromState(const py::tuple& state)
+{
+    if (state.size() != 7)
+        throw std::runtime_error("a Decomposition's state has 7 items, not " +
+                                 std::to_string(state.size()));
+    Decomposition d;
+    d.modes = state[0].cast<py::array_t<double>>();
+    d.residue = state[1].cast<py::array_t<double>>();
+    d.ratios = state[2].cast<std::optional<py::array_t<double>>>();
+    d.passes = state[3].cast<std::optional<py::array_t<std::int64_t>>>();
+    d.reversals = state[4].cast<std::optional<py::array_t<std::int64_t>>>();
+    d.residueReversals = state[5].cast<std::optional<std::int64_t>>();
+    d.options = state[6].cast<py::dict>();
+    return d;
+}
 
 Decomposition ToPython(emd::Decomposition&& result, py::dict options)
 {

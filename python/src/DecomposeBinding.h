@@ -30,6 +30,14 @@ struct Decomposition {
     py::dict options;
 };
 
+// Whether two results hold the same bits (any NaN equal to any NaN) and
+// equal facts and options.
+bool Same(const Decomposition& a, const Decomposition& b);
+// What a Decomposition pickles as (its arrays, its facts and its options),
+// and the Decomposition such a state makes again.
+py::tuple StateOf(const Decomposition& d);
+Decomposition FromState(const py::tuple& state);
+
 // The engine's result as the module hands it over, its arrays taken over
 // without a copy.
 Decomposition ToPython(emd::Decomposition&& result, py::dict options);

@@ -3,6 +3,8 @@
 #include "OptionKeywords.h"
 
 #include <emd/Ensemble.h>
+#include <emd/Masked.h>
+#include <emd/Multivariate.h>
 #include <emd/Options.h>
 
 #include <pybind11/pybind11.h>
@@ -366,10 +368,12 @@ std::string Parameters(const Table& table, const Options& defaults, const LeftOu
     return text;
 }
 
+} // namespace
+
 // Every mark of text replaced: {name} by the function's name, the
 // signature marks by the options' part of each signature, and the
 // parameter marks by the options' entries, all from the option tables.
-std::string WithDefaults(std::string text, const std::string& name = {})
+std::string WithDefaults(std::string text, const std::string& name)
 {
     const std::vector<std::pair<std::string, std::string>> marks = {
         {"{name}", name},
@@ -379,6 +383,13 @@ std::string WithDefaults(std::string text, const std::string& name = {})
         {"{ensemble_sifting}", Signature(emd::kSiftOptionTable, emd::SiftOptions{}, {"max_modes", "modes"})},
         {"{sifting_parameters}", kPreset + Parameters(emd::kSiftOptionTable, emd::SiftOptions{})},
         {"{ensemble_parameters}", Parameters(emd::kEnsembleOptionTable, emd::EnsembleOptions{})},
+        {"{masking}", "frequencies=None, amplitudes=" + Repr(py::float_(emd::kDefaultMaskAmplitude)) + ", " +
+                          Signature(emd::kMaskOptionTable, emd::MaskOptions{})},
+        {"{iterated}", Signature(emd::kIteratedMaskOptionTable, emd::IteratedMaskOptions{})},
+        {"{memd}", Signature(emd::kMemdOptionTable, emd::MemdOptions{})},
+        {"{masking_parameters}", Parameters(emd::kMaskOptionTable, emd::MaskOptions{})},
+        {"{iterated_parameters}", Parameters(emd::kIteratedMaskOptionTable, emd::IteratedMaskOptions{})},
+        {"{memd_parameters}", Parameters(emd::kMemdOptionTable, emd::MemdOptions{})},
         {"{ensemble_sifting_parameters}",
          kPreset + Parameters(emd::kSiftOptionTable, emd::SiftOptions{}, {"max_modes", "modes"})},
     };
@@ -388,8 +399,6 @@ std::string WithDefaults(std::string text, const std::string& name = {})
     }
     return text;
 }
-
-} // namespace
 
 std::string DecomposeDoc()
 {

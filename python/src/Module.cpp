@@ -6,6 +6,8 @@
 #include "Docstrings.h"
 #include "EnsembleBinding.h"
 #include "HilbertBinding.h"
+#include "MaskedBinding.h"
+#include "MultivariateBinding.h"
 #include "OptionTablesBinding.h"
 #include "TestSignalBinding.h"
 
@@ -18,78 +20,13 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 namespace {
-
-// Bit equality of two arrays of one type, except that any NaN equals any
-// NaN: the same bits are the same result, and a result holding NaN equals
-// its copy.
-template <typename T>
-bool SameValues(const py::array_t<T>& a, const py::array_t<T>& b)
-{
-    if (a.ndim() != b.ndim() || !std::equal(a.shape(), a.shape() + a.ndim(), b.shape()))
-        return false;
-    using Contiguous = py::array_t<T, py::array::c_style | py::array::forcecast>;
-    const Contiguous ca = Contiguous::ensure(a);
-    const Contiguous cb = Contiguous::ensure(b);
-    for (py::ssize_t i = 0; i < ca.size(); ++i) {
-        const T u = ca.data()[i];
-        const T v = cb.data()[i];
-        if constexpr (std::is_floating_point_v<T>) {
-            if (std::isnan(u) && std::isnan(v))
-                continue;
-        }
-        if (std::memcmp(&u, &v, sizeof u) != 0)
-            return false;
-    }
-    return true;
-}
-
-template <typename T>
-bool SameValues(const std::optional<py::array_t<T>>& a, const std::optional<py::array_t<T>>& b)
-{
-    return a.has_value() == b.has_value() && (!a || SameValues(*a, *b));
-}
-
-bool Same(const Decomposition& a, const Decomposition& b)
-{
-    return SameValues(a.modes, b.modes) && SameValues(a.residue, b.residue) &&
-           SameValues(a.ratios, b.ratios) && SameValues(a.passes, b.passes) &&
-           SameValues(a.reversals, b.reversals) && a.residueReversals == b.residueReversals &&
-           a.options.equal(b.options);
-}
-
-// What a Decomposition pickles as: its arrays, its facts and its options.
-py::tuple StateOf(const Decomposition& d)
-{
-    return py::make_tuple(d.modes, d.residue, d.ratios, d.passes, d.reversals, d.residueReversals,
-                          d.options);
-}
-
-Decomposition FromState(const py::tuple& state)
-{
-    if (state.size() != 7)
-        throw std::runtime_error("a Decomposition's state has 7 items, not " +
-                                 std::to_string(state.size()));
-    Decomposition d;
-    d.modes = state[0].cast<py::array_t<double>>();
-    d.residue = state[1].cast<py::array_t<double>>();
-    d.ratios = state[2].cast<std::optional<py::array_t<double>>>();
-    d.passes = state[3].cast<std::optional<py::array_t<std::int64_t>>>();
-    d.reversals = state[4].cast<std::optional<py::array_t<std::int64_t>>>();
-    d.residueReversals = state[5].cast<std::optional<std::int64_t>>();
-    d.options = state[6].cast<py::dict>();
-    return d;
-}
 
 // {n} is the window's sample count.
 const char* const kTestSignalDoc = R"doc(test_signal(components, n={n}, *, seed=None)
@@ -257,6 +194,8 @@ bits (any NaN equal to any NaN) and their facts and options are equal.
           "is not given: floor(log2 n) - 1, at least 1.",
           py::arg("n"));
 
+    BindMasked(m);
+    BindMultivariate(m);
     BindHilbert(m);
     BindOptionTables(m);
     BindDiagnostics(m);

@@ -3,6 +3,8 @@
 #include "OptionKeywords.h"
 
 #include <emd/Ensemble.h>
+#include <emd/Masked.h>
+#include <emd/Multivariate.h>
 #include <emd/OptionTable.h>
 #include <emd/Options.h>
 
@@ -74,6 +76,9 @@ void BindOptionTables(py::module_& m)
                                       {"libeemd_1024", emd::LibeemdOptions(1024)},
                                       {"libeemd_4096", emd::LibeemdOptions(4096)}});
             tables["ensemble"] = Rows(emd::kEnsembleOptionTable, emd::EnsembleOptions{}, {});
+            tables["masking"] = Rows(emd::kMaskOptionTable, emd::MaskOptions{}, {});
+            tables["iterated masking"] = Rows(emd::kIteratedMaskOptionTable, emd::IteratedMaskOptions{}, {});
+            tables["multivariate"] = Rows(emd::kMemdOptionTable, emd::MemdOptions{}, {});
             return tables;
         },
         "_option_tables()\n--\n\nEvery option table of the module, a list of dicts per table, as the tool "

@@ -1,7 +1,9 @@
 """The C++ side of the comparisons: small programs built with the module,
 whose paths CTest hands over in EMD_DECOMPOSE_FILE, EMD_ENSEMBLE_FILE,
-EMD_SIFT_OPTIONS_FILE, EMD_DIAGNOSE_FILE and EMD_FIRST_DEFAULT_SIGNAL."""
+EMD_SIFT_OPTIONS_FILE, EMD_DIAGNOSE_FILE, EMD_FIRST_DEFAULT_SIGNAL and
+EMD_METHODS_FILE."""
 import os
+import signal
 import subprocess
 import sys
 import threading
@@ -163,6 +165,62 @@ def cpp_diagnose(tmp_path):
     return run
 
 
+@dataclass
+class CppMethod:
+    modes: np.ndarray
+    residue: np.ndarray
+    # masks: (frequency, amplitude, mode frequency) per mask; memd: a ratio per mode
+    facts: np.ndarray
+
+
+@pytest.fixture
+def cpp_methods(tmp_path):
+    """Masked sifting, iterated masking, MEMD and bivariate EMD in a C++
+    program: mask(x, y, phases, amplitude, threads, frequencies),
+    iterated(x, y, masks, factor, threads), memd(x, a, b, directions,
+    threads) and bivariate(...) the same."""
+    program = _program("EMD_METHODS_FILE")
+
+    def read(path, shape_of_modes, residue_size):
+        data = open(path, "rb").read()
+        k = int(np.frombuffer(data, np.int64, 1)[0])
+        values = np.frombuffer(data, np.float64, offset=8)
+        size = int(np.prod(shape_of_modes(k)))
+        return CppMethod(values[:size].reshape(shape_of_modes(k)), values[size:size + residue_size],
+                         values[size + residue_size:])
+
+    def masked(method, x, y, *arguments):
+        source, result = tmp_path / "signal.bin", tmp_path / "result.bin"
+        write_signal(source, x, y)
+        subprocess.run([program, method, str(source), str(result), *map(str, arguments)], check=True)
+        r = read(result, lambda k: (k, len(y)), len(y))
+        r.facts = r.facts.reshape(-1, 3)
+        return r
+
+    def multivariate(method, x, a, b, directions, threads):
+        first, second, result = tmp_path / "a.bin", tmp_path / "b.bin", tmp_path / "result.bin"
+        write_signal(first, x, a)
+        write_signal(second, x, b)
+        subprocess.run([program, method, str(first), str(second), str(result), str(directions), str(threads)],
+                       check=True)
+        return read(result, lambda k: (k, 2, len(a)), 2 * len(a))
+
+    class Run:
+        def mask(self, x, y, phases, amplitude, threads, frequencies):
+            return masked("mask", x, y, phases, repr(float(amplitude)), threads, *map(repr, map(float, frequencies)))
+
+        def iterated(self, x, y, masks, factor, threads):
+            return masked("iterated", x, y, masks, repr(float(factor)), threads)
+
+        def memd(self, x, a, b, directions, threads):
+            return multivariate("memd", x, a, b, directions, threads)
+
+        def bivariate(self, x, a, b, directions, threads):
+            return multivariate("bivariate", x, a, b, directions, threads)
+
+    return Run()
+
+
 @pytest.fixture
 def cpp_first_default_signal(tmp_path):
     """The first signal an unseeded C++ program generates from the window's
@@ -243,3 +301,35 @@ def threads_started_by(work):
         done.set()
         watcher.join()
     return peak - before - 1
+
+
+# Ctrl-C during a run that would take days, in a process of its own: the
+# program says "running" when it starts, and SIGINT must stop it with
+# Python's KeyboardInterrupt. No Python code runs during the call, so only
+# the module's own check between passes (or members, or signals) can notice
+# it; without that check the child never ends and the wait gives up.
+def stopped_by_ctrl_c(program):
+    """Whether `program`, run in a child process, ends with KeyboardInterrupt
+    once SIGINT reaches it well into its run."""
+    child = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "running\n"
+        time.sleep(0.3)
+        child.send_signal(signal.SIGINT)
+        _, errors = child.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        return False
+    finally:
+        child.kill()
+        child.wait()
+    return child.returncode != 0 and "KeyboardInterrupt" in errors
+
+
+# A program of that kind around one call on a short signal y.
+SHORT_SIGNAL_RUN = """
+import numpy as np, emd_workbench
+y = np.sin(np.arange(64.0) * 0.9)
+print("running", flush=True)
+{call}
+"""

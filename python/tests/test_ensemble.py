@@ -2,16 +2,13 @@
 checked as the engine checks them, and a progress callback that can stop a run."""
 import re
 import signal
-import subprocess
-import sys
 import threading
-import time
 
 import numpy as np
 import pytest
 
 import emd_workbench
-from conftest import bits, ticks_while
+from conftest import bits, stopped_by_ctrl_c, ticks_while
 
 METHODS = {"eemd": emd_workbench.eemd, "ceemdan": emd_workbench.ceemdan}
 
@@ -250,20 +247,7 @@ emd_workbench.{method}(y, members=2**40, modes=1)
 @pytest.mark.skipif(not hasattr(signal, "SIGINT"), reason="needs POSIX signals")
 @pytest.mark.parametrize("method", METHODS)
 def test_ctrl_c_stops_a_long_run(method):
-    child = subprocess.Popen([sys.executable, "-c", LONG_RUN.format(method=method)],
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    try:
-        assert child.stdout.readline() == "running\n"
-        time.sleep(0.3)  # well into the members
-        child.send_signal(signal.SIGINT)
-        _, errors = child.communicate(timeout=30)
-    except subprocess.TimeoutExpired:
-        pytest.fail("Ctrl-C did not stop the run")
-    finally:
-        child.kill()
-        child.wait()
-    assert child.returncode != 0
-    assert "KeyboardInterrupt" in errors
+    assert stopped_by_ctrl_c(LONG_RUN.format(method=method)), "Ctrl-C did not stop the run"
 
 
 def test_other_threads_run_while_the_members_are_decomposed():

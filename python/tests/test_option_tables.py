@@ -49,7 +49,19 @@ def functions_of(table):
     if table == "sifting":
         return [(emd_workbench.decompose, ()), (emd_workbench.eemd, ("max_modes", "modes")),
                 (emd_workbench.decompose_many, ())]
+    if table == "masking":
+        return [(emd_workbench.mask_sift, ()), (emd_workbench.iterated_mask_sift, ()),
+                (emd_workbench.mask_sift_many, ()), (emd_workbench.iterated_mask_sift_many, ())]
+    if table == "iterated masking":
+        return [(emd_workbench.iterated_mask_sift, ()), (emd_workbench.iterated_mask_sift_many, ())]
+    if table == "multivariate":
+        return [(emd_workbench.memd, ()), (emd_workbench.memd_many, ())]
     return [(emd_workbench.eemd, ()), (emd_workbench.ceemdan, ()), (emd_workbench.eemd_many, ())]
+
+
+# The functions whose docstrings hold an entry for every row of their tables.
+DOCUMENTED = (emd_workbench.decompose, emd_workbench.eemd, emd_workbench.mask_sift,
+              emd_workbench.iterated_mask_sift, emd_workbench.memd)
 
 
 @pytest.mark.parametrize("table", sorted(TABLES))
@@ -60,7 +72,7 @@ def test_every_row_is_a_keyword_with_its_default_and_its_entry(table):
             if row["keyword"] in left_out:
                 continue
             assert parameters[row["keyword"]].default == row["default"], (function, row["keyword"])
-            if function in (emd_workbench.decompose, emd_workbench.eemd):
+            if function in DOCUMENTED:
                 assert f"\n{row['keyword']} : " in function.__doc__, (function, row["keyword"])
 
 
@@ -70,7 +82,8 @@ def test_an_ensemble_takes_no_mode_limit():
 
 # A value of each kind out of every range the rows state, and the message
 # each gives by the row.
-OUT_OF_RANGE = {"0 or more": -1.0, "finite and 0 or more": float("inf"), "at least 1": 0}
+OUT_OF_RANGE = {"0 or more": -1.0, "finite and 0 or more": float("inf"), "at least 1": 0,
+                "positive and finite": 0.0, "at least 2": 1}
 
 
 @pytest.mark.parametrize("row", [r for r in TABLES["sifting"] if r["rule"] in OUT_OF_RANGE],
@@ -91,3 +104,16 @@ def test_every_name_of_a_choice_is_read_and_given_back(row):
         if row["keyword"] == "stop" and name == "s-number":
             keywords["max_passes"] = 20
         assert emd_workbench.decompose(Y, **keywords).options[row["keyword"]] == name
+
+
+# The function that takes each of the methods' own tables, on a signal it takes.
+METHODS = {"masking": lambda **k: emd_workbench.mask_sift(Y, **k),
+           "iterated masking": lambda **k: emd_workbench.iterated_mask_sift(Y, **k),
+           "multivariate": lambda **k: emd_workbench.memd(np.stack([Y, Y[::-1]]), **k)}
+
+
+@pytest.mark.parametrize("table, row", [(t, r) for t in METHODS for r in TABLES[t] if r["rule"] in OUT_OF_RANGE],
+                         ids=lambda v: v if isinstance(v, str) else v["keyword"])
+def test_every_methods_rows_range_is_checked_by_its_keyword(table, row):
+    with pytest.raises(ValueError, match=rf"^{row['keyword']} must be {row['rule']}, got "):
+        METHODS[table](**{row["keyword"]: OUT_OF_RANGE[row["rule"]]})

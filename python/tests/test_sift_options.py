@@ -4,16 +4,13 @@ every bad argument is refused by name before any work, non-finite samples
 are refused unless asked, and decompose reports progress and stops on Ctrl-C."""
 import re
 import signal
-import subprocess
-import sys
 import threading
-import time
 
 import numpy as np
 import pytest
 
 import emd_workbench
-from conftest import bits
+from conftest import bits, stopped_by_ctrl_c
 
 X, Y = emd_workbench.test_signal(emd_workbench.DEFAULT_COMPONENTS, 700, seed=1)
 UNEVEN_X = np.cumsum(np.linspace(0.5, 1.5, 700))
@@ -223,17 +220,4 @@ emd_workbench.decompose(y, threshold=0.0, max_passes=10**9)
 
 @pytest.mark.skipif(not hasattr(signal, "SIGINT"), reason="needs POSIX signals")
 def test_ctrl_c_stops_decompose():
-    child = subprocess.Popen([sys.executable, "-c", LONG_RUN], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, text=True)
-    try:
-        assert child.stdout.readline() == "running\n"
-        time.sleep(0.3)
-        child.send_signal(signal.SIGINT)
-        _, errors = child.communicate(timeout=30)
-    except subprocess.TimeoutExpired:
-        pytest.fail("Ctrl-C did not stop the decomposition")
-    finally:
-        child.kill()
-        child.wait()
-    assert child.returncode != 0
-    assert "KeyboardInterrupt" in errors
+    assert stopped_by_ctrl_c(LONG_RUN), "Ctrl-C did not stop the decomposition"

@@ -1,6 +1,6 @@
 """Type checkers see the functions as they are: mypy --strict, reading the
 package's stubs, finds a misspelt keyword and a value of the wrong type in
-every face (single signals, batches, spectra, Dask), and nothing wrong in a
+every face (single signals, batches, spectra, masked sifting, MEMD, Dask), and nothing wrong in a
 correct program, whose every result it knows the type of."""
 import os
 import re
@@ -26,6 +26,9 @@ WRONG = """\
     emd_workbench.instantaneous(y, method="hilbrt")
     emd_workbench.dask.decompose_array(np.array([y, y]), max_mode=3)
     emd_workbench.dask.eemd_array(np.array([y, y]), noise="0.2")
+    emd_workbench.mask_sift(y, frequencies="10", phase=2)
+    emd_workbench.memd(np.array([y, y]), directions=1.5)
+    emd_workbench.iterated_mask_sift_many([y, y], tolerence=0.1)
 """
 
 # The keyword each line from the sixth on is faulted for, and what mypy says.
@@ -38,6 +41,9 @@ FAULTS = [
     ["method"],
     ["max_mode"],
     ["noise"],
+    ["frequencies", "phase"],
+    ["directions"],
+    ["tolerence"],
 ]
 
 RIGHT = """\
@@ -60,6 +66,12 @@ RIGHT = """\
     reveal_type(emd_workbench.instantaneous(result, x, method="nht", threads=2).frequency)
     reveal_type(emd_workbench.hilbert_huang(result, x, time_bins=20, sparse=True).spectrum)
     reveal_type(emd_workbench.marginal_spectrum(result.modes[:2], x, log=True))
+    masked = emd_workbench.mask_sift(y, x, frequencies=[40.0, 20.0], amplitude_scale="signal")
+    reveal_type(masked)
+    reveal_type(masked.masks.frequency)
+    reveal_type(emd_workbench.iterated_mask_sift_many([y, y], masks=2)[0])
+    reveal_type(emd_workbench.memd(np.array([y, y]), directions=8))
+    reveal_type(emd_workbench.memd_many([np.array([y, y])], threads=2)[0].passes)
     reveal_type(emd_workbench.dask.decompose_array(np.array([y, y]), modes=4))
     reveal_type(emd_workbench.dask.ceemdan_array(np.array([y, y]), members=2))
 """

@@ -92,6 +92,14 @@ def ensemble_table(rows: Sequence[Row]) -> List[str]:
     return lines
 
 
+def own_table(title: str, rows: Sequence[Row]) -> List[str]:
+    """The rows of a method's own options (masking, MEMD), beside the sifting ones."""
+    lines = [f"| C++ (`{title}`) | Python | Meaning | Default |", "|---|---|---|---|"]
+    for row in rows:
+        lines.append(f"| `{row['field']}` | `{row['keyword']}` | {meaning(row)} | {cell(row, row['default'])} |")
+    return lines
+
+
 # Each list a file may hold, by the name its markers give, made from the
 # tables with the indentation of the marker line.
 LISTS: Dict[str, Callable[[Tables, str], List[str]]] = {
@@ -102,6 +110,13 @@ LISTS: Dict[str, Callable[[Tables, str], List[str]]] = {
     "ensemble": lambda t, indent: parameters(t["ensemble"], indent),
     "sifting table": lambda t, indent: sifting_table(t["sifting"]),
     "ensemble table": lambda t, indent: ensemble_table(t["ensemble"]),
+    "masking choices": lambda t, indent: choices(t["masking"]),
+    "masking": lambda t, indent: parameters(t["masking"], indent),
+    "iterated masking": lambda t, indent: parameters(t["iterated masking"], indent),
+    "multivariate": lambda t, indent: parameters(t["multivariate"], indent),
+    "masking table": lambda t, indent: own_table("emd::MaskOptions", t["masking"]),
+    "iterated masking table": lambda t, indent: own_table("emd::IteratedMaskOptions", t["iterated masking"]),
+    "multivariate table": lambda t, indent: own_table("emd::MemdOptions", t["multivariate"]),
 }
 
 MARKERS = [re.compile(r"^(?P<indent>[ \t]*)# <options (?P<name>[a-z ]+)>$"),
