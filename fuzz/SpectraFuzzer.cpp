@@ -49,7 +49,8 @@ void CheckSpectra(const emd::InstantaneousResult& attributes, const std::vector<
     emd::SpectrumOptions options;
     options.power = c.power;
     options.sparse = c.sparse;
-    options.timeBins.count = c.timeBins;
+    if (c.timeBins > 0)
+        options.timeBins.count = c.timeBins;
     options.frequencies.logarithmic = c.logarithmic;
     if (c.logarithmic)
         options.frequencies.low = 1e-3;

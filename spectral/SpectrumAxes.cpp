@@ -166,9 +166,11 @@ TimeAxis::TimeAxis(const TimeBins& bins, Span<const double> x, double step)
 {
     const std::string name = "time bins";
     const std::size_t n = x.size();
-    if (bins.count > 0 && !bins.edges.empty())
+    if (bins.count && !bins.edges.empty())
         Reject(name + " are either a count or edges, not both");
-    if (bins.count == 0 && bins.edges.empty()) {
+    if (bins.count && *bins.count < 1)
+        Reject(name + " must have a bin count of at least 1, not 0");
+    if (!bins.count && bins.edges.empty()) {
         // One bin per sample, from halfway to one neighbour to halfway to
         // the other.
         edges_.resize(n + 1);
@@ -181,11 +183,11 @@ TimeAxis::TimeAxis(const TimeBins& bins, Span<const double> x, double step)
             first_[j] = j;
         return;
     }
-    if (bins.count > 0) {
+    if (bins.count) {
         if (n < 2)
-            Reject(name + ": one sample spans no time to cut into " + std::to_string(bins.count) +
+            Reject(name + ": one sample spans no time to cut into " + std::to_string(*bins.count) +
                    " bins");
-        edges_ = SpacedEdges(x[0], x[n - 1], bins.count, Identity, Identity, name);
+        edges_ = SpacedEdges(x[0], x[n - 1], *bins.count, Identity, Identity, name);
     } else {
         CheckEdges(bins.edges, "time bin edges", "edges");
         edges_ = bins.edges;

@@ -162,8 +162,8 @@ std::string SpectrumLines(const SpectrumSettings& spectrum, std::size_t samples)
     if (spectrum.logarithmic)
         arguments.push_back("log=True");
     const emd::SpectrumOptions options = SpectrumOptionsOf(spectrum, samples);
-    if (options.timeBins.count > 0)
-        arguments.push_back("time_bins=" + std::to_string(options.timeBins.count));
+    if (options.timeBins.count)
+        arguments.push_back("time_bins=" + std::to_string(*options.timeBins.count));
     if (spectrum.method != emd::FrequencyMethod::Hilbert)
         arguments.push_back("method=" + PythonString(MethodName(spectrum.method)));
     // The marginal spectrum sums the same cells in the same order: it takes

@@ -10,7 +10,8 @@ emd::SpectrumOptions SpectrumOptionsOf(const SpectrumSettings& settings, std::si
     emd::SpectrumOptions options;
     options.frequencies.count = settings.frequencyBins;
     options.frequencies.logarithmic = settings.logarithmic;
-    options.timeBins.count = std::min(settings.timeBins, samples);
+    if (settings.timeBins > 0)
+        options.timeBins.count = std::min(settings.timeBins, samples);
     options.modes = settings.modes;
     options.instantaneous.method = settings.method;
     return options;

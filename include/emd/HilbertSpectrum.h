@@ -31,12 +31,12 @@ struct FrequencyBins {
     std::vector<double> edges;
 };
 
-// The time axis: one bin per sample (count 0, no edges: bin i is centred on
+// The time axis: one bin per sample (no count, no edges: bin i is centred on
 // x[i], its edges halfway to the neighbours and half a step beyond the ends),
 // `count` bins of equal width from x[0] to x[N-1], or the given edges (at
 // least 2, finite, strictly increasing; not together with a count).
 struct TimeBins {
-    std::size_t count = 0;
+    std::optional<std::size_t> count; // at least 1
     std::vector<double> edges;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ TEST(Spectrum, CutsTimeAsAsked)
     EXPECT_EQ(halves.timeEdges, (std::vector<double>{10, 14, 18}));
     EXPECT_EQ(halves.values, (std::vector<double>{1 + 2, 3 + 4 + 5}));
 
-    options.timeBins.count = 0;
+    options.timeBins.count.reset();
     options.timeBins.edges = {11, 15, 16};
     const SpectrumResult given = HilbertHuang(r, emd::Span<const double>(x), options);
     EXPECT_EQ(given.values, (std::vector<double>{2 + 3, 4}));
@@ -269,7 +270,7 @@ TEST(Spectrum, PutsAToneInOneFrequencyBin)
 TEST(Spectrum, SparseDenseAndMarginalAgreeBitForBit)
 {
     const TwoModes m = ChirpAndTone();
-    for (const std::size_t timeBins : {std::size_t{0}, std::size_t{37}}) {
+    for (const std::optional<std::size_t> timeBins : {std::optional<std::size_t>{}, std::optional<std::size_t>{37}}) {
         SpectrumOptions options = Linear(0.0, 70.0, 50);
         options.timeBins.count = timeBins;
         const SpectrumResult dense = HilbertHuang(m.attributes, emd::Span<const double>(m.x), options);
@@ -288,18 +289,18 @@ TEST(Spectrum, SparseDenseAndMarginalAgreeBitForBit)
             }
             table[sparse.cells.frequencyBin[c] * dense.timeBins + sparse.cells.timeBin[c]] = sparse.cells.value[c];
         }
-        EXPECT_TRUE(SameBits(table, dense.values)) << timeBins << " time bins";
+        EXPECT_TRUE(SameBits(table, dense.values)) << timeBins.value_or(0) << " time bins";
 
         std::vector<double> rows(dense.frequencyBins, 0.0);
         for (std::size_t f = 0; f < dense.frequencyBins; ++f)
             for (std::size_t t = 0; t < dense.timeBins; ++t)
                 rows[f] += dense.values[f * dense.timeBins + t];
-        EXPECT_TRUE(SameBits(marginal.values, rows)) << timeBins << " time bins";
+        EXPECT_TRUE(SameBits(marginal.values, rows)) << timeBins.value_or(0) << " time bins";
         EXPECT_EQ(marginal.frequencyEdges, dense.frequencyEdges);
         EXPECT_EQ(marginal.kept, dense.kept);
         // The marginal each form of the spectrum sums in its own pass.
-        EXPECT_TRUE(SameBits(dense.marginal, marginal.values)) << timeBins << " time bins";
-        EXPECT_TRUE(SameBits(sparse.marginal, marginal.values)) << timeBins << " time bins";
+        EXPECT_TRUE(SameBits(dense.marginal, marginal.values)) << timeBins.value_or(0) << " time bins";
+        EXPECT_TRUE(SameBits(sparse.marginal, marginal.values)) << timeBins.value_or(0) << " time bins";
     }
 }
 
@@ -372,6 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"EdgesAndCount",
                    Options([](SpectrumOptions& o) { o.frequencies.edges = {1, 2}, o.frequencies.count = 4; }),
                    "frequencies are either edges or limits and a count, not both"},
+        BadOptions{"NoTimeBins", Options([](SpectrumOptions& o) { o.timeBins.count = 0; }),
+                   "time bins must have a bin count of at least 1, not 0"},
         BadOptions{"TimeEdgesAndCount",
                    Options([](SpectrumOptions& o) { o.timeBins.edges = {0, 1}, o.timeBins.count = 4; }),
                    "time bins are either a count or edges, not both"},
