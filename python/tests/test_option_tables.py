@@ -2,9 +2,9 @@
 what the tables say, a new row reaches both, and every row is a keyword of
 every function that takes its table, with its default, its range and its
 documentation."""
-import importlib.util
 import inspect
 import pathlib
+import sys
 
 import numpy as np
 import pytest
@@ -12,10 +12,10 @@ import pytest
 import emd_workbench
 from emd_workbench import _core
 
-TOOL = pathlib.Path(__file__).resolve().parents[1] / "tools" / "option_tables.py"
-spec = importlib.util.spec_from_file_location("option_tables", TOOL)
-option_tables = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(option_tables)
+TOOLS = pathlib.Path(__file__).resolve().parents[1] / "tools"
+# The generator is a script beside the package, not part of it.
+sys.path.insert(0, str(TOOLS))
+import option_tables  # noqa: E402
 
 TABLES = _core._option_tables()
 Y = np.sin(np.arange(300) * 0.3) + 0.5 * np.sin(np.arange(300) * 0.05)
