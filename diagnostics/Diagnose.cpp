@@ -6,10 +6,8 @@
 #include "diagnostics/PowerOfTwoSums.h"
 #include "engine/core/Checks.h"
 #include "engine/parallel/SharedWork.h"
-#include "engine/parallel/WorkerPool.h"
 
 #include <emd/Envelopes.h>
-#include <emd/OptionTable.h>
 
 #include <algorithm>
 #include <atomic>
@@ -148,19 +146,6 @@ ModeDiagnostics NotFiniteRow()
     return row;
 }
 
-// Below this many values in all, starting threads costs more than it saves.
-constexpr std::size_t kSmallestShared = std::size_t{1} << 15;
-
-std::size_t ThreadCount(std::optional<std::size_t> requested, std::size_t modeCount, std::size_t values)
-{
-    if (requested && *requested == 0)
-        throw InvalidOption("threads", "at least 1", "0");
-    if (values < kSmallestShared)
-        return 1;
-    const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    return std::min({requested.value_or(detail::CoreCount()), modeCount, most});
-}
-
 } // namespace
 
 std::vector<ModeDiagnostics> Diagnose(Span<const double> modes, std::size_t samples,
@@ -206,7 +191,7 @@ std::vector<ModeDiagnostics> Diagnose(Span<const double> modes, std::size_t samp
                 rows[k].instantaneousFrequency = instantaneous[k];
         }
     };
-    detail::RunShared(ThreadCount(options.threads, modeCount, modes.size()), work);
+    detail::RunShared(detail::SharedThreadCount(options.threads, modeCount, modes.size()), work);
     return rows;
 }
 

@@ -2,17 +2,14 @@
 // whole by one of them, in the arrays of a workspace.
 #include <emd/Errors.h>
 #include <emd/Hilbert.h>
-#include <emd/OptionTable.h>
 
 #include "engine/core/FreshMemory.h"
-#include "engine/parallel/WorkerPool.h"
+#include "engine/parallel/SharedWork.h"
 #include "spectral/InputChecks.h"
 #include "spectral/ModeAttributes.h"
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,20 +48,6 @@ struct InstantaneousSlots {
 
 namespace {
 
-// Below this many values in all, starting threads costs more than it saves.
-constexpr std::size_t kSmallestShared = std::size_t{1} << 15;
-
-// At most one thread per mode; none but the caller's for small inputs.
-std::size_t ThreadCount(std::optional<std::size_t> requested, std::size_t modeCount, std::size_t values)
-{
-    if (requested && *requested == 0)
-        throw InvalidOption("threads", "at least 1", "0");
-    if (values < kSmallestShared)
-        return 1;
-    const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    return std::min({requested.value_or(detail::CoreCount()), modeCount, most});
-}
-
 void CheckRows(const InstantaneousRows& out, std::size_t values)
 {
     if (out.amplitude.size() != values || out.phase.size() != values || out.frequency.size() != values)
@@ -80,7 +63,7 @@ void ComputeInto(Span<const double> modes, std::size_t samples, std::size_t mode
                  const InstantaneousOptions& options)
 {
     detail::InstantaneousSlots& slots = detail::InstantaneousSlots::Of(workspace);
-    const std::size_t threads = ThreadCount(options.threads, modeCount, modes.size());
+    const std::size_t threads = detail::SharedThreadCount(options.threads, modeCount, modes.size());
     slots.Prepare(threads);
 
     // Whichever thread takes a mode, the mode's values are computed the same
@@ -98,14 +81,7 @@ void ComputeInto(Span<const double> modes, std::size_t samples, std::size_t mode
                                                 out.phase.data() + row, out.frequency.data() + row);
         }
     };
-    if (threads == 1) {
-        work(0);
-    } else {
-        detail::WorkerPool pool(static_cast<int>(threads));
-        pool.Start(work);
-        if (const std::exception_ptr failure = pool.Finish())
-            std::rethrow_exception(failure);
-    }
+    detail::RunShared(threads, work);
     const auto first = std::find(overflowed.begin(), overflowed.end(), 1);
     if (first != overflowed.end())
         throw Overflow("the instantaneous amplitude of mode " + std::to_string(first - overflowed.begin()) +

@@ -4,11 +4,32 @@
 
 #include "engine/parallel/WorkerPool.h"
 
+#include <emd/OptionTable.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace emd::detail {
+
+// Below this many values in all, starting threads costs more than it saves.
+inline constexpr std::size_t kSmallestShared = std::size_t{1} << 15;
+
+// The threads a run over `items` rows of `values` values in all shares them
+// among: the caller's alone for small inputs; otherwise as requested (by
+// default one per core), at most one per row. Throws InvalidOption for 0.
+inline std::size_t SharedThreadCount(std::optional<std::size_t> requested, std::size_t items, std::size_t values)
+{
+    if (requested && *requested == 0)
+        throw InvalidOption("threads", "at least 1", "0");
+    if (values < kSmallestShared)
+        return 1;
+    const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    return std::min({requested.value_or(CoreCount()), items, most});
+}
 
 // Calls work(worker) once on each of `threads` threads (threads >= 1, at
 // most INT_MAX), worker from 0 to threads - 1, and returns when every call
