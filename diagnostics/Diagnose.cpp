@@ -8,6 +8,7 @@
 #include "engine/parallel/SharedWork.h"
 
 #include <emd/Envelopes.h>
+#include <emd/OptionTable.h>
 
 #include <algorithm>
 #include <atomic>
@@ -191,6 +192,8 @@ std::vector<ModeDiagnostics> Diagnose(Span<const double> modes, std::size_t samp
                 rows[k].instantaneousFrequency = instantaneous[k];
         }
     };
+    if (options.threads == std::size_t{0})
+        throw InvalidOption("threads", "at least 1", "0");
     detail::RunShared(detail::SharedThreadCount(options.threads, modeCount, modes.size()), work);
     return rows;
 }

@@ -2,6 +2,7 @@
 // whole by one of them, in the arrays of a workspace.
 #include <emd/Errors.h>
 #include <emd/Hilbert.h>
+#include <emd/OptionTable.h>
 
 #include "engine/core/FreshMemory.h"
 #include "engine/parallel/SharedWork.h"
@@ -63,6 +64,8 @@ void ComputeInto(Span<const double> modes, std::size_t samples, std::size_t mode
                  const InstantaneousOptions& options)
 {
     detail::InstantaneousSlots& slots = detail::InstantaneousSlots::Of(workspace);
+    if (options.threads == std::size_t{0})
+        throw InvalidOption("threads", "at least 1", "0");
     const std::size_t threads = detail::SharedThreadCount(options.threads, modeCount, modes.size());
     slots.Prepare(threads);
 

@@ -4,8 +4,6 @@
 
 #include "engine/parallel/WorkerPool.h"
 
-#include <emd/OptionTable.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -19,12 +17,11 @@ namespace emd::detail {
 inline constexpr std::size_t kSmallestShared = std::size_t{1} << 15;
 
 // The threads a run over `items` rows of `values` values in all shares them
-// among: the caller's alone for small inputs; otherwise as requested (by
-// default one per core), at most one per row. Throws InvalidOption for 0.
+// among: the caller's alone for small inputs; otherwise as requested (at
+// least 1, which the caller has checked; by default one per core), at most
+// one per row.
 inline std::size_t SharedThreadCount(std::optional<std::size_t> requested, std::size_t items, std::size_t values)
 {
-    if (requested && *requested == 0)
-        throw InvalidOption("threads", "at least 1", "0");
     if (values < kSmallestShared)
         return 1;
     const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
