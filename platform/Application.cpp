@@ -9,6 +9,7 @@
 #include <QMessageBox>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,6 +49,11 @@ void TApplication::Initialize()
                      program_invocation_short_name);
         std::exit(1);
     }
+    // The display is reached through a socket: a write after the X server
+    // went away must fail with EPIPE, so that Qt sees the connection broke
+    // and ends the program with its message and status 1, rather than
+    // SIGPIPE killing it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     Session = new QApplication(ArgumentCount, Arguments);
     new QuitOnSignals(Session);
 }

@@ -753,7 +753,8 @@ alive && fail "the program is still running after its display went away"
 status=0
 wait "$app_pid" || status=$?
 app_pid=""
-grep -q "X11 connection broke" "$work/app.log" || fail "the program did not see its display go away"
+grep -q "X11 connection broke" "$work/app.log" ||
+    fail "the program did not see its display go away (it ended with status $status)"
 [ "$status" -eq 1 ] || fail "the program ended with status $status when its display went away"
 close_display
 echo "passed; screenshots in $shots"

@@ -51,6 +51,17 @@ TEST_P(QuitSignal, EndsTheLoopCleanly)
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, testing::Values(SIGTERM, SIGHUP, SIGINT));
 
+// A write to a display that went away raises SIGPIPE; the program lives on
+// to see the broken connection and end through Qt's answer below.
+TEST_F(ApplicationEnd, ABrokenPipeDoesNotKillTheProgram)
+{
+    EXPECT_EXIT(RunWindowAnd([] {
+                    std::raise(SIGPIPE);
+                    Form->Handle()->close();
+                }),
+                testing::ExitedWithCode(0), "");
+}
+
 // Qt's answer to a display that went away: exit(1) from inside the event
 // loop. The exit handlers run while the window and the session still exist.
 TEST_F(ApplicationEnd, AnExitFromInsideTheLoopEndsWithItsStatus)
