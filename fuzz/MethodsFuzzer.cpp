@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -52,14 +53,16 @@ emd::SiftOptions Rules(std::uint8_t byte)
 }
 
 // The modes and residue add back up to the signal, to rounding: relative
-// to the values summed, and absolute for values below the normal range at
-// the scale the methods work at (the signal over its largest magnitude),
-// where scaling there and back rounds to the subnormals' spacing.
+// to the values summed, and absolute for values below the normal range,
+// which round to the subnormals' spacing twice: at the scale the methods
+// work at (the signal over its largest magnitude), and again where a mode
+// or the residue scaled back to the signal's scale is subnormal itself.
 bool AddsUp(const std::vector<double>& y, const std::vector<double>& modes, const std::vector<double>& residue,
             std::size_t stride, std::size_t offset, std::size_t count, double largest)
 {
     const std::size_t n = y.size();
-    const double subnormalSteps = static_cast<double>(count + 2) * std::ldexp(largest, -1070);
+    const double subnormalSteps = static_cast<double>(count + 2) *
+                                  (std::ldexp(largest, -1070) + std::numeric_limits<double>::denorm_min());
     for (std::size_t i = 0; i < n; ++i) {
         double sum = residue[i];
         double scale = std::fabs(y[i]) + std::fabs(residue[i]);
