@@ -1,28 +1,24 @@
 #!/usr/bin/env bash
 # What a user does offline, in a fresh virtual environment that sees the
 # system's packages (numpy, pybind11, setuptools): pip installs the module
-# with --no-build-isolation, then imports it and decomposes.
-#   - from the source tree ("tree"): then the module's tests run again
-#     against what pip built, which is compiled by its own CMake run and must
-#     still give the engine's results bit for bit;
-#   - from a source distribution built from the tree ("sdist"): pip compiles
-#     the module from the sdist alone, so a source file the sdist leaves out
-#     breaks the build; the installed package's version and licence must be
-#     the project's.
+# with --no-build-isolation from a source distribution built from the tree,
+# then imports it. pip compiles the module from the sdist alone, so a source
+# file the sdist leaves out breaks the build; what it builds runs its own
+# CMake build and must still give the engine's results bit for bit, so the
+# module's tests run again against it; the installed package's version and
+# licence must be the project's. One compile serves all of it: the sdist's
+# is the stricter one, as it sees only what the sdist holds.
 #
-#   install_in_venv.sh tree|sdist PYTHON SOURCE_DIR WORK_DIR IMPORT_CHECK
+#   install_in_venv.sh PYTHON SOURCE_DIR WORK_DIR IMPORT_CHECK
 # with the environment the module's tests need (EMD_DECOMPOSE_FILE, ...).
 set -euo pipefail
-from=$1 python=$2 source_dir=$3 work_dir=$4 check=$5
+python=$1 source_dir=$2 work_dir=$3 check=$4
 
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
-package=$source_dir
-if [ "$from" = sdist ]; then
-  EMD_PYTHON_BUILD_DIR="$work_dir/sdist-build" \
-    "$python" -m build --sdist --no-isolation --outdir "$work_dir/dist" "$source_dir"
-  package=$(ls "$work_dir"/dist/emd_workbench-*.tar.gz)
-fi
+EMD_PYTHON_BUILD_DIR="$work_dir/sdist-build" \
+  "$python" -m build --sdist --no-isolation --outdir "$work_dir/dist" "$source_dir"
+package=$(ls "$work_dir"/dist/emd_workbench-*.tar.gz)
 
 "$python" -m venv --system-site-packages "$work_dir/env"
 # pip's scratch files go to the work directory, not the source tree.
@@ -33,10 +29,7 @@ cd "$work_dir"
 unset PYTHONPATH
 export PYTHONDONTWRITEBYTECODE=1
 "$work_dir/env/bin/python" "$check" "$work_dir/env"
-if [ "$from" = tree ]; then
-  "$work_dir/env/bin/python" -m pytest -q -p no:cacheprovider "$(dirname "$check")"
-else
-  "$work_dir/env/bin/python" - <<'PY'
+"$work_dir/env/bin/python" - <<'PY'
 from importlib.metadata import metadata, version
 import emd_workbench
 assert version("emd_workbench") == emd_workbench.__version__, (
@@ -44,4 +37,4 @@ assert version("emd_workbench") == emd_workbench.__version__, (
 assert metadata("emd_workbench")["License"] == "GPL-3.0-or-later"
 print("installed from the sdist:", emd_workbench.__version__)
 PY
-fi
+"$work_dir/env/bin/python" -m pytest -q -p no:cacheprovider "$(dirname "$check")"
