@@ -36,12 +36,29 @@ struct StartingMasks {
     std::vector<double> amplitudeFactors; // amplitudes[k] of the options, for re-estimates
 };
 
-StartingMasks Masks(Span<const double> y, Span<const double> x, const MaskOptions& o, Sifter& sifter)
+// The first plain sifting finishes none of the run's modes: it reports none
+// done after every pass, so that a progress bar stays where it starts and a
+// cancel takes effect during it rather than after it.
+class FirstSiftingMonitor final : public SiftMonitor {
+public:
+    FirstSiftingMonitor(const Progress& progress, std::size_t total) : progress_(progress), total_(total) {}
+
+    bool Proceed(std::size_t, std::size_t) override { return progress_(0, total_); }
+
+private:
+    const Progress& progress_;
+    std::size_t total_;
+};
+
+StartingMasks Masks(Span<const double> y, Span<const double> x, const MaskOptions& o, Sifter& sifter,
+                    const Progress& progress, std::size_t total)
 {
     const bool given = o.frequencySource == MaskFrequencies::Given;
     Decomposition first;
-    if (!given || o.amplitudeScale == MaskAmplitudes::Mode)
-        first = DecomposeWith(sifter, y, x, o.sifting);
+    if (!given || o.amplitudeScale == MaskAmplitudes::Mode) {
+        FirstSiftingMonitor monitor(progress, total);
+        first = DecomposeWith(sifter, y, x, o.sifting, progress ? &monitor : nullptr);
+    }
     std::size_t count = o.frequencies.size();
     if (!given)
         count = std::min(o.masks.value_or(first.modeCount), first.modeCount);
@@ -203,8 +220,8 @@ MaskedDecomposition RunMaskSift(Span<const double> y, Span<const double> x, cons
                                 "small enough that its turns over x, frequency * (x[N-1] - x[0]), are finite",
                                 NumberText(o.frequencies[k]));
     Sifter sifter(n);
-    const StartingMasks masks = Masks(y, x, o, sifter);
     const std::size_t total = sifting.modes ? *sifting.modes : sifting.maxModes;
+    const StartingMasks masks = Masks(y, x, o, sifter, progress, total);
 
     MaskedDecomposition out;
     Decomposition& result = out.decomposition;

@@ -93,7 +93,8 @@ ValueError
 Cancelled
     If `progress` returned False.
 KeyboardInterrupt
-    If Ctrl-C is pressed: it is looked for after every phase's sifting.
+    If Ctrl-C is pressed: it is looked for after every phase's sifting and
+    every pass of the plain siftings.
 
 Examples
 --------

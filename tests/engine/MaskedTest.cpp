@@ -319,6 +319,36 @@ TEST(MaskedSifting, ProgressCountsModesAndCancels)
                  emd::Cancelled);
 }
 
+// The first plain sifting, which the masks are estimated from, is asked
+// after every pass and mode too, with no mode of the run finished: a cancel
+// during it takes effect there, and a progress bar does not move.
+TEST(MaskedSifting, TheFirstPlainSiftingReportsNoneDoneAndMayBeCancelled)
+{
+    const TwoTones s(600);
+    emd::MaskOptions o;
+    o.masks = 1;
+    const emd::Decomposition first = emd::Decompose(s.y, std::nullopt, o.sifting);
+    std::size_t firstCalls = first.modeCount;
+    for (const emd::ModeFacts& facts : first.facts)
+        firstCalls += facts.passes;
+    std::size_t noneDone = 0;
+    emd::MaskSift(s.y, std::nullopt, o, [&](std::size_t done, std::size_t) {
+        noneDone += done == 0 ? 1 : 0;
+        return true;
+    });
+    // Besides the first sifting's calls, one a phase of the first mode.
+    EXPECT_EQ(noneDone, firstCalls + o.phases);
+
+    std::size_t calls = 0;
+    EXPECT_THROW(emd::MaskSift(s.y, std::nullopt, o,
+                               [&](std::size_t, std::size_t) {
+                                   ++calls;
+                                   return calls < 3;
+                               }),
+                 emd::Cancelled);
+    EXPECT_EQ(calls, 3u) << "asked again after it cancelled";
+}
+
 struct BadOptions {
     std::string name;
     std::function<void(emd::IteratedMaskOptions&)> spoil;
