@@ -75,8 +75,8 @@ struct PassSums {
     std::size_t loud2 = 0;
 };
 
-// Where the walk writes: the component after the pass (hOut, not h) and both
-// envelopes, at every sample.
+// Where the walk writes: the component after the pass (out.h, which may be
+// the h it reads) and both envelopes, at every sample.
 struct PassOutput {
     double* h;
     double* upper;

@@ -34,8 +34,10 @@ struct SiftSummary {
 std::size_t CountReversals(const double* v, std::size_t n, Plateaus plateaus);
 
 // Owns the working memory of one decomposition of up to Capacity() samples,
-// sized once at construction: the component being sifted, its envelopes, the
-// knot lists and the spline coefficients (about 70 bytes a sample). One
+// sized once at construction: the component being sifted and its envelopes
+// (24 bytes a sample), the two knot lists (28: each holds up to half the
+// samples, an index and three doubles a knot) and the two splines'
+// coefficients (40: five doubles a knot), about 92 bytes a sample. One
 // Sifter serves any number of decompositions, one at a time; a thread that
 // sifts in parallel with others needs its own.
 class Sifter {

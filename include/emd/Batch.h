@@ -1,5 +1,9 @@
 // Many signals at once, on every core: each decomposed exactly as it would be
 // alone, whatever the thread count.
+//
+// Any number of threads may call these functions at once: they keep nothing
+// between calls and only read their arguments (each call runs and joins its own
+// worker threads).
 #pragma once
 
 #include <emd/Decomposition.h>

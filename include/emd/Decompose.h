@@ -1,4 +1,7 @@
 // Empirical mode decomposition of one signal, for C++ programs.
+//
+// Any number of threads may call these functions at once: they keep nothing
+// between calls and only read their arguments.
 #pragma once
 
 #include <emd/Decomposition.h>
@@ -30,7 +33,7 @@ namespace emd {
 // run can take (modes, or else maxModes); when it returns false the call
 // throws Cancelled.
 //
-// Allocates about 70 bytes per sample of working memory besides the result.
+// Allocates about 92 bytes per sample of working memory besides the result.
 Decomposition Decompose(Span<const double> y, std::optional<Span<const double>> x = std::nullopt,
                         const SiftOptions& options = {}, const Progress& progress = {});
 

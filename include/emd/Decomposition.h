@@ -1,5 +1,8 @@
 // The result of a decomposition: owned modes and residue, and what the
 // sifting knew of each mode.
+//
+// A result is a plain value: any number of threads may read one at once; one
+// that is being changed belongs to one thread at that time.
 #pragma once
 
 #include <emd/Span.h>

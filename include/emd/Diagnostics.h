@@ -2,6 +2,10 @@
 // orthogonality index of the modes, and the white-noise significance test of
 // Wu and Huang (2004). For C++ programs; link emd::diagnostics (which brings
 // emd::spectral, and so FFTW, for the instantaneous frequency).
+//
+// Any number of threads may call these functions at once: they keep nothing
+// between calls and only read their arguments; the Fourier plans they
+// share are guarded (emd/Hilbert.h).
 #pragma once
 
 #include <emd/Decomposition.h>

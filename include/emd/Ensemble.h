@@ -75,7 +75,7 @@
 // I), so that every thread count gives the same bits. The progress callback
 // and the sums run on the calling thread.
 //
-// Working memory: one sifting workspace per thread (about 70 bytes a sample)
+// Working memory: one sifting workspace per thread (about 92 bytes a sample)
 // and two result slots per thread, each holding one member's signal and modes
 // (for EEMD K + 1 arrays of N numbers, for CEEMDAN 3), plus the result. It does not grow with the member count, except that
 // CEEMDAN keeps each member's noise residue, w(i) less the noise modes taken
@@ -88,6 +88,10 @@
 // 0, 1, ..., N-1. A call copies x and reads y; it writes nothing the caller
 // owns, keeps no pointer to either after it returns, and returns a result
 // that owns its arrays.
+//
+// Any number of threads may call these functions at once: they keep nothing
+// between calls and only read their arguments (each call runs and joins its own
+// worker threads).
 #pragma once
 
 #include <emd/Decomposition.h>

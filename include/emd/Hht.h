@@ -1,5 +1,8 @@
 // Empirical mode decomposition: splits a sampled signal into intrinsic mode
 // functions by sifting with natural cubic-spline envelopes.
+//
+// An HHT object is used by one thread at a time; objects of their own on
+// several threads share nothing and may run at once.
 #pragma once
 
 #include <memory>

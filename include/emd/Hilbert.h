@@ -71,7 +71,7 @@ inline constexpr std::size_t kNormalizationRounds = 10;
 inline constexpr double kNormalizationTolerance = 1e-6;
 
 // How closely x must be uniform: every step x[i] - x[i-1] within
-// kUniformStepTolerance of the mean step h = (x[N-1] - x[0]) / (N - 1), plus
+// kUniformStepTolerance times the mean step h = (x[N-1] - x[0]) / (N - 1), plus
 // 4 units of rounding of the largest |x|, so that abscissae that are uniform
 // up to their own rounding pass.
 inline constexpr double kUniformStepTolerance = 1e-6;

@@ -1,5 +1,9 @@
 // The Hilbert-Huang spectrum of a set of modes, and its marginal spectrum,
 // for C++ programs. Link emd::spectral.
+//
+// Any number of threads may call these functions at once: they keep nothing
+// between calls and only read their arguments; the Fourier plans they
+// share are guarded (emd/Hilbert.h).
 #pragma once
 
 #include <emd/Decomposition.h>

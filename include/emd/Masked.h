@@ -109,9 +109,10 @@
 // Progress: called on the calling thread after every phase sifting of a
 // masked mode, after every pass of the plain modes after them, and after
 // every mode, with the modes finished so far and the most the run can take
-// (sifting.modes, or else sifting.maxModes); false cancels (the call throws
+// (sifting.modes, or else sifting.maxModes); also after every pass of the
+// first plain sifting, with 0 finished. False cancels (the call throws
 // Cancelled once the siftings under way finish).
-// Memory: one sifting workspace (about 70 bytes a sample) and one array of N
+// Memory: one sifting workspace (about 92 bytes a sample) and one array of N
 // values per thread, 4 arrays of N values, and with more than one thread up
 // to 2 * threads arrays of sifted phases waiting to be summed, besides the
 // result (and the first plain sifting's, while the masks are estimated).
@@ -121,6 +122,10 @@
 // components, the sum): within 10 % of P plain siftings (bench/MethodsBench).
 // Estimated masks cost one plain decomposition more, and iterated masking P
 // siftings per iteration.
+//
+// Any number of threads may call these functions at once: they keep nothing
+// between calls and only read their arguments (each call runs and joins its own
+// worker threads).
 #pragma once
 
 #include <emd/Batch.h>

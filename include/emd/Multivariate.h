@@ -136,6 +136,10 @@
 // maxModes); false cancels (Cancelled). Memory: about (min(blocks, 2 *
 // threads) + 3) * C * N doubles, and per thread two sifting workspaces and
 // the knots of two directions, besides the result.
+//
+// Any number of threads may call these functions at once: they keep nothing
+// between calls and only read their arguments (each call runs and joins its own
+// worker threads).
 #pragma once
 
 #include <emd/Batch.h>

@@ -1,6 +1,9 @@
 // How a signal is sifted into modes: every rule of the sifting, the defaults
 // every face of the library shares (the C++ functions, the ensembles, the
 // Python module), and the named presets.
+//
+// The presets, the names and the option tables are constants that any
+// thread may read at any time.
 #pragma once
 
 #include <emd/OptionTable.h>

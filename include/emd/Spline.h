@@ -5,6 +5,9 @@
 // not run it: it fits both envelopes of a pass together by a fast path of its
 // own that gives these values bit for bit. A change to the rules here is made
 // there too; the engine's tests compare the two pass by pass.
+//
+// A SPLINE object is used by one thread at a time; objects of their own on
+// several threads share nothing and may run at once.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,9 @@
 // The synthetic test signal: seven sines whose phase and amplitude jitter at
 // random from sample to sample.
+//
+// One thread at a time: both functions draw from the C library's rand(),
+// whose state the whole process shares, so calls on several threads would
+// interleave their draws.
 #pragma once
 
 #include <array>

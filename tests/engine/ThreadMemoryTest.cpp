@@ -51,7 +51,7 @@ double ResidentMegabytesAfterTrim()
 
 // 10^6 samples of noise (a knot at almost every sample, so that every knot
 // list is written through) sifted for one pass: the call's working memory,
-// about 70 bytes a sample, is resident while it runs.
+// about 92 bytes a sample, is resident while it runs.
 TEST(ThreadMemory, ADecompositionOnAWorkerThreadKeepsNothingOnceItReturns)
 {
 #if !defined(EMD_MEASURES_RESIDENT_MEMORY)
@@ -83,7 +83,7 @@ TEST(ThreadMemory, ADecompositionOnAWorkerThreadKeepsNothingOnceItReturns)
     // The result (a mode and the residue, 16 MB) shows while it is held, so
     // the measure sees memory of this size.
     EXPECT_GT(withResult - before, 12.0);
-    // The workspace alone would be about 70 MB.
+    // The workspace alone would be about 92 MB.
     EXPECT_LT(afterCall - before, 8.0) << "kept by the thread after the call";
     EXPECT_LT(afterThread - before, 8.0) << "kept after the thread ended";
 #endif
