@@ -68,3 +68,18 @@ target_include_directories(emd_engine_internals BEFORE INTERFACE ${PROJECT_SOURC
 if(EMD_PLAIN_LANES)
   target_compile_definitions(emd_engine_internals INTERFACE EMD_PLAIN_LANES)
 endif()
+
+# A library of the package exports its public API alone: its symbols are
+# hidden but for what the public headers declare (include/emd/Export.h), and
+# a shared one's dynamic symbol table is held by cmake/exports.map to the
+# library's own names, so that the standard library's templates it
+# instantiates stay inside it rather than become part of its interface.
+function(emd_exports_public_api target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY" AND NOT APPLE AND NOT WIN32)
+    set(map ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    target_link_options(${target} PRIVATE LINKER:--version-script=${map})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  endif()
+endfunction()

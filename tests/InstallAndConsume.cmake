@@ -9,6 +9,7 @@
 #   cmake -DEMD_SOURCE_DIR=... -DCONSUMER_SOURCE_DIR=... -DWORK_DIR=... -DCXX_COMPILER=... -P InstallAndConsume.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/RunOrFail.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ExportedSymbols.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
 set(build ${WORK_DIR}/build)
@@ -48,4 +49,5 @@ if(SHARED)
   if(NOT soname_links)
     message(FATAL_ERROR "no libemd_engine.so.MAJOR.MINOR was installed under ${prefix}")
   endif()
+  check_exported_symbols(${prefix})
 endif()

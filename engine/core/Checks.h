@@ -3,12 +3,17 @@
 // the engine.
 #pragma once
 
+#include <emd/Export.h>
 #include <emd/Span.h>
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Exported beside the public API: emd::spectral and emd::diagnostics,
+// libraries of their own in a shared build, call it.
+EMD_EXPORT_BEGIN
 
 namespace emd::detail {
 
@@ -35,3 +40,5 @@ Span<const double> ResolveAbscissae(std::optional<Span<const double>> x, std::si
                                     std::vector<double>& storage);
 
 } // namespace emd::detail
+
+EMD_EXPORT_END

@@ -2,8 +2,14 @@
 // the engine; the spectral library uses it too.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
 #include <vector>
+
+// Exported beside the public API: emd::spectral and emd::diagnostics,
+// libraries of their own in a shared build, call it.
+EMD_EXPORT_BEGIN
 
 namespace emd::detail {
 
@@ -32,3 +38,5 @@ void AdviseHugePages(void* begin, std::size_t bytes);
 std::vector<double> FreshZeros(std::size_t count);
 
 } // namespace emd::detail
+
+EMD_EXPORT_END

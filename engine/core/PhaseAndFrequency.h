@@ -4,7 +4,13 @@
 // engine; the spectral library's instantaneous attributes rest on it.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
+
+// Exported beside the public API: emd::spectral and emd::diagnostics,
+// libraries of their own in a shared build, call it.
+EMD_EXPORT_BEGIN
 
 namespace emd::detail {
 
@@ -23,3 +29,5 @@ void UnwrappedPhase(const double* re, const double* im, std::size_t n, double* p
 void FrequencyFromPhase(const double* phase, std::size_t n, double step, double* frequency);
 
 } // namespace emd::detail
+
+EMD_EXPORT_END

@@ -6,7 +6,13 @@
 // rest on it.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
+
+// Exported beside the public API: emd::spectral and emd::diagnostics,
+// libraries of their own in a shared build, call it.
+EMD_EXPORT_BEGIN
 
 namespace emd::detail {
 
@@ -31,3 +37,5 @@ struct PolarRows {
 bool PolarWalk(const double* re, const double* im, std::size_t n, double step, const PolarRows& out);
 
 } // namespace emd::detail
+
+EMD_EXPORT_END

@@ -4,7 +4,13 @@
 // Private to the engine.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
+
+// Exported beside the public API: emd::spectral and emd::diagnostics,
+// libraries of their own in a shared build, call it.
+EMD_EXPORT_BEGIN
 
 namespace emd::detail {
 
@@ -31,3 +37,5 @@ double EnergyAtScale(const double* v, std::size_t n, int exponent);
 bool AllFinite(const double* v, std::size_t n);
 
 } // namespace emd::detail
+
+EMD_EXPORT_END

@@ -1,6 +1,8 @@
 // A fixed set of std::threads that run one job at a time, all of them at once.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -8,6 +10,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// Exported beside the public API: emd::spectral and emd::diagnostics,
+// libraries of their own in a shared build, call it.
+EMD_EXPORT_BEGIN
 
 namespace emd::detail {
 
@@ -50,3 +56,5 @@ private:
 };
 
 } // namespace emd::detail
+
+EMD_EXPORT_END

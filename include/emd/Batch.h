@@ -7,14 +7,17 @@
 #pragma once
 
 #include <emd/Decomposition.h>
-#include <emd/Errors.h>
 #include <emd/Ensemble.h>
+#include <emd/Errors.h>
+#include <emd/Export.h>
 #include <emd/Options.h>
 #include <emd/Span.h>
 
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -112,3 +115,5 @@ std::vector<Decomposition> CeemdanManyPerSignal(Span<const Span<const double>> s
                                                 const Progress& progress = {});
 
 } // namespace emd
+
+EMD_EXPORT_END

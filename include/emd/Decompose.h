@@ -5,11 +5,14 @@
 #pragma once
 
 #include <emd/Decomposition.h>
+#include <emd/Export.h>
 #include <emd/Options.h>
 #include <emd/Progress.h>
 #include <emd/Span.h>
 
 #include <optional>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -48,3 +51,5 @@ std::size_t TypicalModeCount(std::size_t samples);
 void CheckFinite(Span<const double> values, const char* name);
 
 } // namespace emd
+
+EMD_EXPORT_END

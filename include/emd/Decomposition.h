@@ -5,11 +5,14 @@
 // that is being changed belongs to one thread at that time.
 #pragma once
 
+#include <emd/Export.h>
 #include <emd/Span.h>
 
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -36,3 +39,5 @@ struct Decomposition {
 };
 
 } // namespace emd
+
+EMD_EXPORT_END

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <emd/Decomposition.h>
+#include <emd/Export.h>
 #include <emd/Hilbert.h>
 #include <emd/Options.h>
 #include <emd/Span.h>
@@ -16,6 +17,8 @@
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -263,3 +266,5 @@ WhiteNoiseTest WhiteNoiseSignificance(const Decomposition& decomposition,
 // and may be called from any number of threads at once.
 
 } // namespace emd
+
+EMD_EXPORT_END

@@ -95,6 +95,7 @@
 #pragma once
 
 #include <emd/Decomposition.h>
+#include <emd/Export.h>
 #include <emd/Options.h>
 #include <emd/Progress.h>
 #include <emd/Span.h>
@@ -103,6 +104,8 @@
 #include <cstdint>
 #include <optional>
 #include <tuple>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -159,3 +162,5 @@ Decomposition Ceemdan(Span<const double> y, std::optional<Span<const double>> x 
                       const EnsembleOptions& options = {}, const Progress& progress = {});
 
 } // namespace emd
+
+EMD_EXPORT_END

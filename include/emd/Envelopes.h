@@ -9,11 +9,14 @@
 // engine's tests compare the two pass by pass.
 #pragma once
 
+#include <emd/Export.h>
 #include <emd/Options.h>
 #include <emd/Span.h>
 
 #include <optional>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -66,3 +69,5 @@ Envelopes SiftingEnvelopes(Span<const double> v, std::optional<Span<const double
                            const SiftOptions& options = {});
 
 } // namespace emd
+
+EMD_EXPORT_END

@@ -1,9 +1,13 @@
 // What the library throws where a finite input has no finite answer.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -34,3 +38,5 @@ private:
 };
 
 } // namespace emd
+
+EMD_EXPORT_END

@@ -5,12 +5,16 @@
 // several threads share nothing and may run at once.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <memory>
 
 class SPLINE;
 namespace emd::detail {
 class Sifter;
 }
+
+EMD_EXPORT_BEGIN
 
 // Usage: construct, call Decompose once, then read ModesQty and Modes[k]
 // (0 <= k < ModesQty) as often as needed, and destroy.
@@ -97,3 +101,5 @@ private:
 namespace emd {
 using HHT = ::HHT;
 }
+
+EMD_EXPORT_END

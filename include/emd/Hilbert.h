@@ -4,6 +4,7 @@
 #pragma once
 
 #include <emd/Decomposition.h>
+#include <emd/Export.h>
 #include <emd/OptionTable.h>
 #include <emd/Span.h>
 
@@ -17,6 +18,8 @@ namespace emd {
 namespace detail {
 struct InstantaneousSlots;
 } // namespace detail
+
+EMD_EXPORT_BEGIN
 
 // How a mode v (N samples at a uniform step h) becomes an amplitude a and an
 // unwrapped phase phi, so that v = a cos(phi) where the mode is a clean
@@ -217,3 +220,5 @@ InstantaneousResult Instantaneous(Span<const double> modes, std::size_t samples,
                                   InstantaneousWorkspace& workspace);
 
 } // namespace emd
+
+EMD_EXPORT_END

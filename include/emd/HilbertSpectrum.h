@@ -7,12 +7,15 @@
 #pragma once
 
 #include <emd/Decomposition.h>
+#include <emd/Export.h>
 #include <emd/Hilbert.h>
 #include <emd/Span.h>
 
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -168,3 +171,5 @@ MarginalResult MarginalSpectrum(const Decomposition& decomposition,
                                 const SpectrumOptions& options = {});
 
 } // namespace emd
+
+EMD_EXPORT_END

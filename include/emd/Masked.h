@@ -130,17 +130,19 @@
 
 #include <emd/Batch.h>
 #include <emd/Decomposition.h>
+#include <emd/Export.h>
+#include <emd/OptionTable.h>
 #include <emd/Options.h>
 #include <emd/Progress.h>
 #include <emd/Span.h>
-
-#include <emd/OptionTable.h>
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -306,3 +308,5 @@ std::vector<MaskedDecomposition> IteratedMaskSiftMany(Span<const Span<const doub
                                                       const Progress& progress = {});
 
 } // namespace emd
+
+EMD_EXPORT_END

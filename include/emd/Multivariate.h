@@ -144,11 +144,11 @@
 
 #include <emd/Batch.h>
 #include <emd/Decomposition.h>
+#include <emd/Export.h>
+#include <emd/OptionTable.h>
 #include <emd/Options.h>
 #include <emd/Progress.h>
 #include <emd/Span.h>
-
-#include <emd/OptionTable.h>
 
 #include <complex>
 #include <cstddef>
@@ -156,6 +156,8 @@
 #include <optional>
 #include <tuple>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -240,3 +242,5 @@ std::vector<MultivariateDecomposition> MemdMany(Span<const std::vector<Span<cons
                                                 const Progress& progress = {});
 
 } // namespace emd
+
+EMD_EXPORT_END

@@ -12,6 +12,8 @@
 // visits them in order, each row with its own type.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -231,3 +235,5 @@ std::vector<OptionDescription> Describe(const Table& table, const Options& defau
 }
 
 } // namespace emd
+
+EMD_EXPORT_END

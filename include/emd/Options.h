@@ -6,6 +6,7 @@
 // thread may read at any time.
 #pragma once
 
+#include <emd/Export.h>
 #include <emd/OptionTable.h>
 
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -364,3 +367,5 @@ inline constexpr auto kSiftOptionTable = std::make_tuple(
               "at the run's centre, between two samples for an odd run)"));
 
 } // namespace emd
+
+EMD_EXPORT_END

@@ -2,9 +2,13 @@
 // stopped.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -19,3 +23,5 @@ public:
 };
 
 } // namespace emd
+
+EMD_EXPORT_END

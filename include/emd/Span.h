@@ -2,9 +2,13 @@
 // std::span, for a library that builds as C++17.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
 #include <iterator>
 #include <type_traits>
+
+EMD_EXPORT_BEGIN
 
 namespace emd {
 
@@ -40,3 +44,5 @@ private:
 };
 
 } // namespace emd
+
+EMD_EXPORT_END

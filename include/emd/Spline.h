@@ -10,7 +10,11 @@
 // several threads share nothing and may run at once.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <cstddef>
+
+EMD_EXPORT_BEGIN
 
 // One spline lives for one envelope: construct it, call CollectKnots,
 // BuildSystem, SolveSystem, ComputeCoefficients and Evaluate once each, in that
@@ -79,3 +83,5 @@ private:
 namespace emd {
 using SPLINE = ::SPLINE;
 }
+
+EMD_EXPORT_END

@@ -6,10 +6,14 @@
 // interleave their draws.
 #pragma once
 
+#include <emd/Export.h>
+
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+EMD_EXPORT_BEGIN
 
 struct SignalComponent {
     double Fr;   // frequency, cycles per unit of the abscissa
@@ -57,3 +61,5 @@ SampledSignal TestSignal(const std::array<SignalComponent, 7>& components = kDef
                          std::optional<unsigned> seed = std::nullopt);
 
 } // namespace emd
+
+EMD_EXPORT_END

@@ -54,6 +54,10 @@ ALLOWED = {
                         "explorer/window", "platform", "platform/chart", "platform/qt"},
 }
 
+# Headers any folder may include: the export marks, which declare nothing
+# and tie a folder to no other.
+ANYWHERE = {"emd/Export.h"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -80,6 +84,8 @@ def main(root):
             for number, line in enumerate(source.read_text().splitlines(), 1):
                 match = INCLUDE.match(line)
                 if not match:
+                    continue
+                if match.group(2) in ANYWHERE:
                     continue
                 target = header_folder(match.group(2), source, root)
                 if target is None:
