@@ -1,9 +1,11 @@
 // The Explorer's redraw after a zoom or a pan, on Qt's offscreen platform:
 // a million samples in each of a dozen stacked rows, decimated to the
 // plot's pixel columns and painted. The goal is 50 ms for the whole stack.
-// The decimation alone is timed as well.
+// The decimation alone is timed as well, and the load of a table of a
+// million rows, whose goal is 2 s.
 //
 //     build/bench/explorer/explorer_bench
+#include "explorer/data/Readers.h"
 #include "explorer/window/PlotRow.h"
 #include "explorer/window/StackedPlot.h"
 #include "platform/chart/MinMaxDecimation.h"
@@ -14,7 +16,11 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -87,6 +93,47 @@ void RedrawTheStackAfterAPan(benchmark::State& state)
     }
 }
 BENCHMARK(RedrawTheStackAfterAPan)->Arg(500000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A CSV file of a million rows as a logger writes one: a header, a time in
+// seconds and a value with all their digits. Made once, in the temporary
+// folder, and removed at exit.
+class MillionRowCsv {
+public:
+    MillionRowCsv()
+    {
+        const char* folder = std::getenv("TMPDIR");
+        Path = std::string(folder != nullptr ? folder : "/tmp") + "/explorer-bench-" +
+               std::to_string(getpid()) + ".csv";
+        std::ofstream file(Path);
+        file.precision(17);
+        file << "time,value\n";
+        for (std::size_t i = 0; i < Samples; ++i) {
+            const double t = static_cast<double>(i) / 1000.0;
+            file << t << ',' << std::sin(40.0 * t) + 0.1 * std::sin(977.0 * t) << '\n';
+        }
+    }
+    ~MillionRowCsv() { std::remove(Path.c_str()); }
+    MillionRowCsv(const MillionRowCsv&) = delete;
+    MillionRowCsv& operator=(const MillionRowCsv&) = delete;
+
+    std::string Path;
+};
+
+// Read whole, as the Explorer's load does (off the GUI thread, with a
+// progress callback that never stops it).
+void LoadAMillionRowCsv(benchmark::State& state)
+{
+    static const MillionRowCsv csv;
+    std::size_t values = 0;
+    for (auto _ : state) {
+        const explorer::FileContents contents =
+            explorer::ReadDataFile(csv.Path, [](std::size_t, std::size_t) { return true; });
+        values = contents.channels.size() * contents.channels.front().values.size();
+        benchmark::DoNotOptimize(contents.channels.data());
+    }
+    state.SetLabel(std::to_string(values) + " values");
+}
+BENCHMARK(LoadAMillionRowCsv)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
