@@ -19,6 +19,7 @@ count, which ``counts`` holds. The three arrays share their blocks: compute
 them together (``dask.compute(modes, residue, counts)``) and each block is
 decomposed once.
 """
+import inspect
 import math
 import operator
 import warnings
@@ -30,7 +31,8 @@ import numpy as np
 from . import _batch, _core
 from ._signatures import spell_out_options
 
-__all__ = ["ceemdan_array", "decompose_array", "eemd_array"]
+__all__ = ["ceemdan_array", "decompose_array", "eemd_array", "iterated_mask_sift_array",
+           "mask_sift_array"]
 
 
 def _mode_bound(n):
@@ -164,11 +166,10 @@ def decompose_array(array, x=None, *, axis=-1, max_modes=None, threads=1, **opti
     return _decompose_blocks(decompose_block, array, rows)
 
 
-def _ensemble_array(method, array, x, axis, threads, options):
-    array = _whole_signals(array, axis, stacklevel=3)
+def _padded_blocks(method, array, x, rows, threads, options):
+    """_decompose_blocks for a method whose batch function (``_core._METHOD_many``)
+    gives a list of results: each block's results padded to `rows` modes."""
     n = array.shape[-1]
-    rows = _core._checked_options(f"{method}_array", method, n, x, threads=threads,
-                                  **options)["modes"]
     many = getattr(_core, f"_{method}_many")
 
     def decompose_block(values, origin):
@@ -176,7 +177,7 @@ def _ensemble_array(method, array, x, axis, threads, options):
         results = many(list(values.reshape(-1, n)), x,
                        signal_names=_batch.signal_names(shape, origin), threads=threads,
                        **options)
-        # CEEMDAN may stop short of K in every signal of a block.
+        # A signal may stop short of K modes, in every signal of a block.
         modes = np.zeros((len(results), rows, n))
         for i, result in enumerate(results):
             modes[i, :result.modes.shape[0]] = result.modes
@@ -185,6 +186,37 @@ def _ensemble_array(method, array, x, axis, threads, options):
         return modes.reshape(shape + (rows, n)), residues, counts.reshape(shape)
 
     return _decompose_blocks(decompose_block, array, rows)
+
+
+def _ensemble_array(method, array, x, axis, threads, options):
+    array = _whole_signals(array, axis, stacklevel=3)
+    rows = _core._checked_options(f"{method}_array", method, array.shape[-1], x, threads=threads,
+                                  **options)["modes"]
+    return _padded_blocks(method, array, x, rows, threads, options)
+
+
+def _masked_array(method, array, x, axis, max_modes, threads, options):
+    compiled = getattr(_core, method)
+    known = {p.name for p in inspect.signature(compiled).parameters.values()
+             if p.kind is p.KEYWORD_ONLY} - {"progress", "threads", "max_modes"}
+    for name in options:
+        if name not in known:
+            raise TypeError(f"{method}_array() got an unexpected keyword argument '{name}'")
+    array = _whole_signals(array, axis, stacklevel=3)
+    n = array.shape[-1]
+    if max_modes is not None:
+        options["max_modes"] = max_modes
+    # A flat signal of the signals' length meets every check the method makes
+    # of the options and x, with its messages, and sifts at once: the
+    # options it gives back say what K is.
+    resolved = compiled(np.zeros(n), x, threads=threads, **options).options
+    if resolved.get("modes") is not None:
+        rows = resolved["modes"]
+    elif max_modes is not None:
+        rows = resolved["max_modes"]
+    else:
+        rows = options["max_modes"] = _mode_bound(n)
+    return _padded_blocks(method, array, x, rows, threads, options)
 
 
 def eemd_array(array, x=None, *, axis=-1, threads=1, **options):
@@ -207,6 +239,29 @@ def ceemdan_array(array, x=None, *, axis=-1, threads=1, **options):
     return _ensemble_array("ceemdan", array, x, axis, threads, options)
 
 
+def mask_sift_array(array, x=None, *, axis=-1, max_modes=None, threads=1, **options):
+    """Masked sifting of every signal along `axis` of a Dask array, lazily.
+
+    As `decompose_array`, with the options of `mask_sift` (its keywords, with
+    its defaults) but `progress`: K is `modes` when that is given, else
+    `max_modes`, which defaults to ``floor(log2(samples)) + 1``, so that the
+    result is then that of ``mask_sift(signal, x, max_modes=K, **options)``.
+    The masks' own facts (`MaskedDecomposition.masks`) are not kept: take
+    them from `mask_sift_many`.
+    """
+    return _masked_array("mask_sift", array, x, axis, max_modes, threads, options)
+
+
+def iterated_mask_sift_array(array, x=None, *, axis=-1, max_modes=None, threads=1, **options):
+    """Iterated masking of every signal along `axis` of a Dask array, lazily.
+
+    As `mask_sift_array`, with the options of `iterated_mask_sift`.
+    """
+    return _masked_array("iterated_mask_sift", array, x, axis, max_modes, threads, options)
+
+
 spell_out_options(decompose_array, _core.decompose, leave_out=("progress",))
 spell_out_options(eemd_array, _core.eemd, leave_out=("progress",))
 spell_out_options(ceemdan_array, _core.ceemdan, leave_out=("progress",))
+spell_out_options(mask_sift_array, _core.mask_sift, leave_out=("progress",))
+spell_out_options(iterated_mask_sift_array, _core.iterated_mask_sift, leave_out=("progress",))

@@ -90,6 +90,24 @@ def test_ensembles_give_each_signal_its_own_noise():
                   lambda y, k: emd_workbench.ceemdan(y, members=3, modes=k))
 
 
+def test_masked_sifting_gives_each_signal_its_serial_result():
+    Y = signals(6, 400)
+    k = math.floor(math.log2(400)) + 1
+    modes, residue, counts = dask.compute(
+        *emd_workbench.dask.mask_sift_array(da.from_array(Y, chunks=(4, 400)), phases=3),
+        scheduler="threads")
+    assert modes.shape == (6, k, 400)
+    assert_serial(Y, modes, residue, counts,
+                  lambda y, k: emd_workbench.mask_sift(y, phases=3, max_modes=k))
+    modes, residue, counts = dask.compute(
+        *emd_workbench.dask.iterated_mask_sift_array(da.from_array(Y, chunks=(1, 400)), fs=50.0,
+                                                      modes=3, masks=2),
+        scheduler="threads")
+    assert modes.shape == (6, 3, 400)
+    assert_serial(Y, modes, residue, counts,
+                  lambda y, k: emd_workbench.iterated_mask_sift(y, fs=50.0, modes=k, masks=2))
+
+
 def test_a_cluster_of_two_worker_processes_gives_the_serial_results():
     distributed = pytest.importorskip("distributed")
     Y = signals(64, 1000)
@@ -184,6 +202,19 @@ BUILD_TIME = [
     ("ceemdan_array", {"seed": -1}, ValueError, "seed must be an integer from 0 to 18446744073709551615, got -1"),
     ("eemd_array", {"axis": 2}, ValueError, "axis 2 does not exist in an array of shape (4, 100)"),
     ("eemd_array", {"axis": 0}, ValueError, "y must have at least 3 samples"),
+    ("mask_sift_array", {"bogus": 1}, TypeError,
+     "mask_sift_array() got an unexpected keyword argument 'bogus'"),
+    ("iterated_mask_sift_array", {"progress": print}, TypeError,
+     "iterated_mask_sift_array() got an unexpected keyword argument 'progress'"),
+    ("mask_sift_array", {"phases": 1}, ValueError, "phases must be at least 2, got 1"),
+    ("mask_sift_array", {"frequencies": [1.0, -2.0]}, ValueError,
+     "frequencies[1] must be positive and finite, got -2.0"),
+    ("mask_sift_array", {"modes": 5, "max_modes": 3}, ValueError,
+     "max_modes applies when modes is None, not when modes=5"),
+    ("mask_sift_array", {"x": np.arange(7.0)}, ValueError, "x must have as many samples as y (100), not 7"),
+    ("iterated_mask_sift_array", {"tolerance": -1.0}, ValueError,
+     "tolerance must be finite and 0 or more, got -1.0"),
+    ("iterated_mask_sift_array", {"axis": 0}, ValueError, "y must have at least 3 samples"),
 ]
 
 
@@ -201,7 +232,7 @@ def test_masked_blocks_are_refused():
         emd_workbench.dask.decompose_array(da.from_array(masked, chunks=(2, 100)))
 
 
-@pytest.mark.parametrize("function", ["decompose_array", "eemd_array", "ceemdan_array"])
+@pytest.mark.parametrize("function", ["decompose_array", "eemd_array", "ceemdan_array", "mask_sift_array"])
 def test_the_rechunk_warning_points_at_the_callers_line(function):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
