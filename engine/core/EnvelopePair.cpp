@@ -704,12 +704,11 @@ struct Stretch {
 // at odd samples, so that each lies within one word of knot bits. The cubics
 // are copied into locals, for the reason Cubics gives: reached through a
 // reference, their pointers would be read again after every store.
-template <typename Sums>
-void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cubics& upper,
-                       const KnotList& minima, const Cubics& lower, MeanSubtraction<Sums>& walked,
-                       Stretch& s)
+template <typename Sink>
+void WalkDense(const double* x, int n, const KnotList& maxima, const Cubics& upper, const KnotList& minima,
+               const Cubics& lower, Sink& walked, Stretch& s)
 {
-    MeanSubtraction<Sums> pass = walked;
+    Sink pass = walked;
     const Cubics up = upper;
     const Cubics low = lower;
     const KnotBits upKnots(maxima);
@@ -753,12 +752,11 @@ void SubtractMeanDense(const double* x, int n, const KnotList& maxima, const Cub
 
 // Sparse knots: long runs of samples lie in one interval of each envelope.
 // The samples go run by run, the coefficients of both intervals held.
-template <typename Sums>
-void SubtractMeanSparse(const double* x, const KnotList& maxima, const Cubics& up,
-                        const KnotList& minima, const Cubics& low, MeanSubtraction<Sums>& walked,
-                        Stretch& s)
+template <typename Sink>
+void WalkSparse(const double* x, const KnotList& maxima, const Cubics& up, const KnotList& minima,
+                const Cubics& low, Sink& walked, Stretch& s)
 {
-    MeanSubtraction<Sums> pass = walked;
+    Sink pass = walked;
     const int* upEnds = maxima.Index() + 1;
     const int* lowEnds = minima.Index() + 1;
     int ku = s.ku;
@@ -835,12 +833,10 @@ Stretch Middle(const KnotList& maxima, const KnotList& minima)
 // A pass whose spline had to be fitted again at another scale (rare: values
 // near the top of the double range): every sample by cursor, the values it
 // takes scaled back.
-template <typename Sums>
-PassSums WalkRefitted(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
-                      const KnotList& minima, const SplineFit& lower, const double* h, const PassOutput& out,
-                      Sums sums)
+template <typename Sink>
+void WalkRefitted(const double* x, int n, const KnotList& maxima, const SplineFit& upper, const KnotList& minima,
+                  const SplineFit& lower, Sink& pass)
 {
-    MeanSubtraction<Sums> pass(h, out, sums);
     const Cubics up(maxima, upper);
     const Cubics low(minima, lower);
     KnotCursor upCursor(maxima, up, 0, upper.exponent);
@@ -853,26 +849,27 @@ PassSums WalkRefitted(const double* x, int n, const KnotList& maxima, const Spli
         else
             pass.Take(i, u, l);
     }
-    return pass.Result();
 }
 
-template <typename Sums>
-PassSums Walk(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
-              const KnotList& minima, const SplineFit& lower, const double* h, const PassOutput& out,
-              Sums sums)
+// Both envelopes at every sample, handed to the sink in sample order: at the
+// end samples by TakeEnd, elsewhere by Take, or by TakePair two at a time.
+template <typename Sink>
+void Walk(const double* x, int n, const KnotList& maxima, const SplineFit& upper, const KnotList& minima,
+          const SplineFit& lower, Sink& pass)
 {
-    if (upper.exponent != 0 || lower.exponent != 0)
-        return WalkRefitted(x, n, maxima, upper, minima, lower, h, out, sums);
-    MeanSubtraction<Sums> pass(h, out, sums);
+    if (upper.exponent != 0 || lower.exponent != 0) {
+        WalkRefitted(x, n, maxima, upper, minima, lower, pass);
+        return;
+    }
     const Cubics up(maxima, upper);
     const Cubics low(minima, lower);
     // Runs of four samples and more on average pay for holding coefficients.
     const bool sparse = 4 * (maxima.count + minima.count) <= n;
     const auto middle = [&](Stretch& s) {
         if (sparse)
-            SubtractMeanSparse(x, maxima, up, minima, low, pass, s);
+            WalkSparse(x, maxima, up, minima, low, pass, s);
         else
-            SubtractMeanDense(x, n, maxima, up, minima, low, pass, s);
+            WalkDense(x, n, maxima, up, minima, low, pass, s);
     };
 
     // Pinned or extrapolated ends: both lists start at sample 0 and end at
@@ -883,7 +880,7 @@ PassSums Walk(const double* x, int n, const KnotList& maxima, const SplineFit& u
         Stretch all{1, n - 2, 0, 0};
         middle(all);
         pass.TakeEnd(n - 1, maxima.Yk()[maxima.count - 1], minima.Yk()[minima.count - 1]);
-        return pass.Result();
+        return;
     }
 
     // Mirrored ends: the samples before the middle and after it find their
@@ -920,8 +917,50 @@ PassSums Walk(const double* x, int n, const KnotList& maxima, const SplineFit& u
                 pass.Take(i, u, l);
         }
     }
+}
+
+template <typename Sums>
+PassSums WalkSubtracting(const double* x, int n, const KnotList& maxima, const SplineFit& upper,
+                         const KnotList& minima, const SplineFit& lower, const double* h, const PassOutput& out,
+                         Sums sums)
+{
+    MeanSubtraction<Sums> pass(h, out, sums);
+    Walk(x, n, maxima, upper, minima, lower, pass);
     return pass.Result();
 }
+
+// Adds each envelope into its row, sample by sample or two at a time, as
+// EnvelopeRows says.
+class EnvelopeAddition {
+public:
+    explicit EnvelopeAddition(const EnvelopeRows& rows)
+        : first_(rows.first), second_(rows.second), copyFirst_(rows.copyFirst), copySecond_(rows.copySecond)
+    {
+    }
+
+    void Take(int i, double u, double l)
+    {
+        first_[i] = copyFirst_ ? u : first_[i] + u;
+        second_[i] = copySecond_ ? l : second_[i] + l;
+    }
+
+    void TakeEnd(int i, double u, double l)
+    {
+        Take(i, u, l);
+    }
+
+    void TakePair(int i, F64x2 u, F64x2 l)
+    {
+        Store(first_ + i, copyFirst_ ? u : Load(first_ + i) + u);
+        Store(second_ + i, copySecond_ ? l : Load(second_ + i) + l);
+    }
+
+private:
+    double* first_;
+    double* second_;
+    bool copyFirst_;
+    bool copySecond_;
+};
 
 } // namespace
 
@@ -952,13 +991,20 @@ PassSums SubtractMean(const double* x, int n, const KnotList& maxima, const Spli
 {
     switch (statistics) {
     case PassStatistics::Change:
-        return Walk(x, n, maxima, upper, minima, lower, h, out, ChangeSums{});
+        return WalkSubtracting(x, n, maxima, upper, minima, lower, h, out, ChangeSums{});
     case PassStatistics::Quiet:
-        return Walk(x, n, maxima, upper, minima, lower, h, out, QuietCounts(theta1, theta2));
+        return WalkSubtracting(x, n, maxima, upper, minima, lower, h, out, QuietCounts(theta1, theta2));
     case PassStatistics::Energy:
         break;
     }
-    return Walk(x, n, maxima, upper, minima, lower, h, out, EnergySums{});
+    return WalkSubtracting(x, n, maxima, upper, minima, lower, h, out, EnergySums{});
+}
+
+void AddEnvelopes(const double* x, int n, const KnotList& first, const SplineFit& firstFit,
+                  const KnotList& second, const SplineFit& secondFit, const EnvelopeRows& rows)
+{
+    EnvelopeAddition addition(rows);
+    Walk(x, n, first, firstFit, second, secondFit, addition);
 }
 
 } // namespace emd::detail

@@ -90,6 +90,23 @@ PassSums SubtractMean(const double* x, int n, const KnotList& maxima, const Spli
                       const KnotList& minima, const SplineFit& lower, const double* h,
                       const PassOutput& out, PassStatistics statistics, double theta1, double theta2);
 
+// Where AddEnvelopes puts the two envelopes at each sample: each added to its
+// row, or copied there where its copy flag is set; the first before the
+// second, so that both may be one row. Each row gets the same bits as the
+// envelope drawn out and then added.
+struct EnvelopeRows {
+    double* first;
+    bool copyFirst;
+    double* second;
+    bool copySecond;
+};
+
+// Adds the envelopes through the knot lists first and second (fitted as
+// firstFit and secondFit) to rows, by the walk of SubtractMean: for sums of
+// many envelopes, which need neither the component nor the envelopes apart.
+void AddEnvelopes(const double* x, int n, const KnotList& first, const SplineFit& firstFit,
+                  const KnotList& second, const SplineFit& secondFit, const EnvelopeRows& rows);
+
 // The pass of a component too short for knots (n < 3): each envelope is the
 // component itself, and so is their mean, which is subtracted all the same.
 // There are no interior samples to count.

@@ -248,8 +248,12 @@ void MaskPartialBlock(const Rule& rule, const double* v, int base, int first, in
     }
 }
 
+// With minimaWanted false, the blocks read by their bits add no minima: the
+// step-by-step rule still needs the list's last knot of each kind, so minima
+// is then scratch, whose knots are some of the minima.
 template <typename Rule>
-void Scan(const Rule& rule, const double* x, const double* v, int n, KnotList& maxima, KnotList& minima)
+void Scan(const Rule& rule, const double* x, const double* v, int n, KnotList& maxima, KnotList& minima,
+          bool minimaWanted)
 {
     const Samples s{x, v};
     Reset(maxima, s, n);
@@ -275,7 +279,8 @@ void Scan(const Rule& rule, const double* x, const double* v, int n, KnotList& m
             & ~(Bit(first - base) - 1);
         const std::uint64_t before = (rising << 1) | (state.rising ? Bit(first - base) : 0);
         AppendBits(maxima, s, base, before & ~rising & valid);
-        AppendBits(minima, s, base, ~before & rising & valid);
+        if (minimaWanted)
+            AppendBits(minima, s, base, ~before & rising & valid);
         state.rising = (rising >> (last - 1 - base)) & 1u;
         state.flat = 0;
     }
@@ -314,9 +319,18 @@ void ScanKnots(const double* x, const double* v, int n, Plateaus plateaus, doubl
                KnotList& maxima, KnotList& minima)
 {
     if (plateaus == Plateaus::Centre)
-        Scan(CentreRule{}, x, v, n, maxima, minima);
+        Scan(CentreRule{}, x, v, n, maxima, minima, true);
     else
-        Scan(SampleRule{flatLimit, Splat(flatLimit)}, x, v, n, maxima, minima);
+        Scan(SampleRule{flatLimit, Splat(flatLimit)}, x, v, n, maxima, minima, true);
+}
+
+void ScanMaxima(const double* x, const double* v, int n, Plateaus plateaus, double flatLimit, KnotList& maxima,
+                KnotList& scratch)
+{
+    if (plateaus == Plateaus::Centre)
+        Scan(CentreRule{}, x, v, n, maxima, scratch, false);
+    else
+        Scan(SampleRule{flatLimit, Splat(flatLimit)}, x, v, n, maxima, scratch, false);
 }
 
 // Whole blocks of samples none of which is zero are counted by their sign

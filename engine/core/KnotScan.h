@@ -65,6 +65,12 @@ struct KnotList {
 void ScanKnots(const double* x, const double* v, int n, Plateaus plateaus, double flatLimit,
                KnotList& maxima, KnotList& minima);
 
+// The maxima of ScanKnots alone, for a caller that has no use for the minima:
+// scratch is room for the scan's own bookkeeping, whose content after it is
+// no knot list.
+void ScanMaxima(const double* x, const double* v, int n, Plateaus plateaus, double flatLimit, KnotList& maxima,
+                KnotList& scratch);
+
 // The number of sign changes between successive samples of v[0..n-1] that are
 // neither zero nor undefined.
 std::size_t CountZeroCrossings(const double* v, std::size_t n);

@@ -3,6 +3,7 @@
 // pass's kernels two envelopes at a time, summed in blocks of directions.
 #include "engine/multivariate/MultivariatePass.h"
 
+#include "engine/core/EnvelopePair.h"
 #include "engine/core/KnotScan.h"
 #include "engine/core/SiftRules.h"
 #include "engine/ensemble/EnsemblePlan.h"
@@ -78,38 +79,31 @@ void ShapeKnots(const KnotList& maxima, const double* x, int n, Ends ends, Direc
     k.framed = before == 0 && after == 0;
 }
 
-// One channel's knot list through the knots of a direction: its values v at
-// the knots' samples, and the projection's interior bits.
-void FillChannel(KnotList& list, const DirectionKnots& k, const double* v, int n)
+// One channel's knot list through the knots of a direction: the direction's
+// positions and interior bits, read where they are, and the channel's values
+// v at the knots' samples with their slopes, written into the room of
+// storage.
+KnotList ChannelKnots(const KnotList& storage, DirectionKnots& k, const double* v)
 {
+    KnotList list = storage;
+    list.index = k.index.data();
+    list.xk = k.xk.data();
+    list.interior = k.interior.data();
     list.first = k.first;
     list.count = k.count;
     list.interiorCount = k.interiorCount;
     list.framed = k.framed;
     const int end = k.first + k.count;
-    for (int p = k.first; p < end; ++p) {
-        list.index[p] = k.index[p];
-        list.xk[p] = k.xk[p];
-        list.yk[p] = v[k.source[p]];
-    }
+    double* yk = list.yk;
+    double* slope = list.slope;
+    const double* xk = list.xk;
+    const int* source = k.source.data();
+    for (int p = k.first; p < end; ++p)
+        yk[p] = v[source[p]];
+    // Apart from the gather, so that the divisions go two at a time.
     for (int p = k.first; p + 1 < end; ++p)
-        list.slope[p] = (list.yk[p + 1] - list.yk[p]) / (list.xk[p + 1] - list.xk[p]);
-    std::copy(k.interior.begin(), k.interior.begin() + static_cast<std::ptrdiff_t>(Words(n)), list.interior);
-}
-
-// Two envelopes (of the lists a and b, fitted as fa and fb) at every sample,
-// added to the rows first and second, or with copyFirst, copySecond copied
-// there, the first before the second (so that they may be one row). The
-// walk of a sifting pass draws them, into the workspace.
-void AddEnvelopes(const double* x, int n, const KnotList& a, const SplineFit& fa, const KnotList& b,
-                  const SplineFit& fb, DirectionWorkspace& work, double* first, bool copyFirst, double* second,
-                  bool copySecond)
-{
-    SubtractMean(x, n, a, fa, b, fb, work.projection.data(), {work.spare.data(), work.upper.data(), work.lower.data()},
-                 PassStatistics::Energy, 0.0, 0.0);
-    const auto samples = static_cast<std::size_t>(n);
-    Accumulate(first, work.upper.data(), samples, copyFirst);
-    Accumulate(second, work.lower.data(), samples, copySecond);
+        slope[p] = (yk[p + 1] - yk[p]) / (xk[p + 1] - xk[p]);
+    return list;
 }
 
 } // namespace
@@ -137,7 +131,7 @@ DirectionKnots::DirectionKnots(int n)
 
 DirectionWorkspace::DirectionWorkspace(int n)
     : projection(static_cast<std::size_t>(n)), scan(n), pair(n), knots{DirectionKnots(n), DirectionKnots(n)},
-      spare(static_cast<std::size_t>(n)), upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n)),
+upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n)),
       along(static_cast<std::size_t>(n))
 {
 }
@@ -185,19 +179,24 @@ CountsSearch MultivariatePasses::FindKnots(bool counts)
 
 // Direction d's projection, its maxima and its knots, in the workspace's
 // buffer for d's parity (the knots of d - 1 stay in the other).
-const DirectionKnots& MultivariatePasses::Knots(std::size_t d, DirectionWorkspace& work) const
+DirectionKnots& MultivariatePasses::Knots(std::size_t d, DirectionWorkspace& work) const
 {
     const auto n = static_cast<std::size_t>(n_);
     const std::size_t channels = rules_.channels;
     const double* u = rules_.u.data() + d * channels;
-    for (std::size_t i = 0; i < n; ++i) {
-        double p = u[0] * h_[i];
-        for (std::size_t c = 1; c < channels; ++c)
-            p = p + u[c] * h_[c * n + i];
-        work.projection[i] = p;
+    // Channel by channel over the samples, so that the loops vectorise; each
+    // sample still sums u_0 h_0 + u_1 h_1 + ... in channel order.
+    double* projection = work.projection.data();
+    for (std::size_t i = 0; i < n; ++i)
+        projection[i] = u[0] * h_[i];
+    for (std::size_t c = 1; c < channels; ++c) {
+        const double uc = u[c];
+        const double* hc = h_ + c * n;
+        for (std::size_t i = 0; i < n; ++i)
+            projection[i] = projection[i] + uc * hc[i];
     }
-    ScanKnots(x_, work.projection.data(), n_, rules_.pass.plateaus, rules_.pass.flatLimit, work.scan.maxima,
-              work.scan.minima);
+    ScanMaxima(x_, work.projection.data(), n_, rules_.pass.plateaus, rules_.pass.flatLimit, work.scan.maxima,
+               work.scan.minima);
     DirectionKnots& knots = work.knots[d % 2];
     ShapeKnots(work.scan.maxima, x_, n_, rules_.pass.ends, knots);
     return knots;
@@ -205,7 +204,8 @@ const DirectionKnots& MultivariatePasses::Knots(std::size_t d, DirectionWorkspac
 
 // The envelopes of the block's directions, every channel's, two at a time
 // as they come (direction by direction, channel by channel within one), each
-// added to its channel's row: so every row takes its directions in order.
+// added to its channel's row as it is drawn: so every row takes its
+// directions in order.
 void MultivariatePasses::SumBlock(std::size_t block, BlockSums& sums, DirectionWorkspace& work) const
 {
     if (!sums.along.empty()) {
@@ -217,37 +217,37 @@ void MultivariatePasses::SumBlock(std::size_t block, BlockSums& sums, DirectionW
     const std::size_t first = block * kDirectionBlock;
     const std::size_t last = std::min(rules_.directions, first + kDirectionBlock);
     struct Envelope {
-        const DirectionKnots* knots;
+        DirectionKnots* knots;
         std::size_t channel;
         bool copy;
     };
     Envelope waiting{nullptr, 0, false};
     for (std::size_t d = first; d < last; ++d) {
-        const DirectionKnots& knots = Knots(d, work);
+        DirectionKnots& knots = Knots(d, work);
         for (std::size_t c = 0; c < channels; ++c) {
             const Envelope now{&knots, c, d == first};
             if (waiting.knots == nullptr) {
                 waiting = now;
                 continue;
             }
-            FillChannel(work.pair.maxima, *waiting.knots, h_ + waiting.channel * n, n_);
-            FillChannel(work.pair.minima, knots, h_ + c * n, n_);
-            FitEnvelopes(work.pair.maxima, work.pair.minima, rules_.pass.spline, work.pair.upper, work.pair.lower);
-            AddEnvelopes(x_, n_, work.pair.maxima, work.pair.upper, work.pair.minima, work.pair.lower, work,
-                         sums.envelopes.data() + waiting.channel * n, waiting.copy, sums.envelopes.data() + c * n,
-                         now.copy);
+            const KnotList a = ChannelKnots(work.pair.maxima, *waiting.knots, h_ + waiting.channel * n);
+            const KnotList b = ChannelKnots(work.pair.minima, knots, h_ + c * n);
+            FitEnvelopes(a, b, rules_.pass.spline, work.pair.upper, work.pair.lower);
+            AddEnvelopes(x_, n_, a, work.pair.upper, b, work.pair.lower,
+                         {sums.envelopes.data() + waiting.channel * n, waiting.copy, sums.envelopes.data() + c * n,
+                          now.copy});
             waiting.knots = nullptr;
         }
     }
     if (waiting.knots == nullptr)
         return;
-    // An envelope left over: walked beside itself, its twin added to a row
+    // An envelope left over: walked beside itself, its twin copied to a row
     // of no account.
-    FillChannel(work.pair.maxima, *waiting.knots, h_ + waiting.channel * n, n_);
-    FillChannel(work.pair.minima, *waiting.knots, h_ + waiting.channel * n, n_);
-    FitEnvelopes(work.pair.maxima, work.pair.minima, rules_.pass.spline, work.pair.upper, work.pair.lower);
-    AddEnvelopes(x_, n_, work.pair.maxima, work.pair.upper, work.pair.minima, work.pair.lower, work,
-                 sums.envelopes.data() + waiting.channel * n, waiting.copy, work.along.data(), true);
+    const KnotList a = ChannelKnots(work.pair.maxima, *waiting.knots, h_ + waiting.channel * n);
+    const KnotList b = ChannelKnots(work.pair.minima, *waiting.knots, h_ + waiting.channel * n);
+    FitEnvelopes(a, b, rules_.pass.spline, work.pair.upper, work.pair.lower);
+    AddEnvelopes(x_, n_, a, work.pair.upper, b, work.pair.lower,
+                 {sums.envelopes.data() + waiting.channel * n, waiting.copy, work.along.data(), true});
 }
 
 // The same for the Rilling-like rule, which also sums each direction's
@@ -261,16 +261,15 @@ void MultivariatePasses::SumBlockAlong(std::size_t block, BlockSums& sums, Direc
     const std::size_t last = std::min(rules_.directions, first + kDirectionBlock);
     for (std::size_t d = first; d < last; ++d) {
         const double* u = rules_.u.data() + d * channels;
-        const DirectionKnots& knots = Knots(d, work);
+        DirectionKnots& knots = Knots(d, work);
         const bool firstOfBlock = d == first;
         for (std::size_t a = 0; a < channels; a += 2) {
             const std::size_t b = std::min(a + 1, channels - 1);
-            FillChannel(work.pair.maxima, knots, h_ + a * n, n_);
-            FillChannel(work.pair.minima, knots, h_ + b * n, n_);
-            FitEnvelopes(work.pair.maxima, work.pair.minima, rules_.pass.spline, work.pair.upper, work.pair.lower);
-            detail::SubtractMean(x_, n_, work.pair.maxima, work.pair.upper, work.pair.minima, work.pair.lower,
-                         work.projection.data(), {work.spare.data(), work.upper.data(), work.lower.data()},
-                         PassStatistics::Energy, 0.0, 0.0);
+            const KnotList ofA = ChannelKnots(work.pair.maxima, knots, h_ + a * n);
+            const KnotList ofB = ChannelKnots(work.pair.minima, knots, h_ + b * n);
+            FitEnvelopes(ofA, ofB, rules_.pass.spline, work.pair.upper, work.pair.lower);
+            AddEnvelopes(x_, n_, ofA, work.pair.upper, ofB, work.pair.lower,
+                         {work.upper.data(), true, work.lower.data(), true});
             Accumulate(sums.envelopes.data() + a * n, work.upper.data(), n, firstOfBlock);
             if (b != a)
                 Accumulate(sums.envelopes.data() + b * n, work.lower.data(), n, firstOfBlock);

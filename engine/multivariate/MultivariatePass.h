@@ -33,7 +33,7 @@ struct MultivariateRules {
 MultivariateRules RulesOfMultivariatePasses(const SiftOptions& options, double flatLimit, std::size_t channels,
                                             std::size_t directions);
 
-// The knots of one direction: positions as in a KnotList (emd/KnotScan.h),
+// The knots of one direction: positions as in a KnotList (engine/core/KnotScan.h),
 // with the sample each knot takes its channel values from, and the
 // projection's bits of interior knots.
 struct DirectionKnots {
@@ -57,7 +57,6 @@ struct DirectionWorkspace {
     SiftWorkspace scan; // the projection's knot lists
     SiftWorkspace pair; // two envelopes' knot lists and splines
     DirectionKnots knots[2]; // this direction's, and the one before it
-    std::vector<double> spare; // what a walk writes besides the envelopes
     std::vector<double> upper;  // the first channel of a pair's envelope
     std::vector<double> lower;  // the second's
     std::vector<double> along;  // sum over channels of u_c * e_c, one direction; or a lone envelope's twin
@@ -94,7 +93,7 @@ public:
 
 private:
     void SumBlock(std::size_t block, BlockSums& sums, DirectionWorkspace& work) const;
-    const DirectionKnots& Knots(std::size_t d, DirectionWorkspace& work) const;
+    DirectionKnots& Knots(std::size_t d, DirectionWorkspace& work) const;
     void SumBlockAlong(std::size_t block, BlockSums& sums, DirectionWorkspace& work) const;
 
     const double* x_;

@@ -2,7 +2,9 @@
 
 #include "testing/kernel/FirstDifference.h"
 
+#include "engine/core/EnvelopePair.h"
 #include "engine/core/KnotScan.h"
+#include "engine/core/SiftPass.h"
 #include "testing/support/SameBits.h"
 
 #include <emd/Hht.h>
@@ -19,6 +21,9 @@ int Size(const std::vector<double>& v)
 {
     return static_cast<int>(v.size());
 }
+
+// What a row holds before a walk copies into it: a sample it missed stays NaN.
+const double kNaNRow = std::numeric_limits<double>::quiet_NaN();
 
 // An HHT over x and h whose sifting stops after one pass, whatever the ratio.
 struct OnePass {
@@ -48,6 +53,28 @@ std::vector<double> Envelope(std::vector<double> x, std::vector<double> v, std::
     spline.ComputeCoefficients();
     spline.Evaluate();
     return v;
+}
+
+// The fast forms for sums of many envelopes: the maxima searched alone (into
+// lists of their own, whose room the full search has not written), and the
+// envelopes through the scanned lists drawn by being added to rows.
+void DrawBySums(const std::vector<double>& x, const std::vector<double>& h, const emd::detail::KnotList& maxima,
+                const emd::detail::KnotList& minima, Pass& p)
+{
+    using namespace emd::detail;
+    const int n = Size(h);
+    SiftWorkspace work(n, 0);
+    ScanMaxima(x.data(), h.data(), n, emd::Plateaus::Sample, emd::kFlatStepLimit, work.maxima, work.minima);
+    p.maximaAlone.assign(work.maxima.Index(), work.maxima.Index() + work.maxima.count);
+
+    SplineFit& upper = work.upper;
+    SplineFit& lower = work.lower;
+    FitEnvelopes(maxima, minima, emd::EnvelopeSpline::Natural, upper, lower);
+    p.drawnUpper.assign(h.size(), kNaNRow);
+    p.drawnLower.assign(h.size(), kNaNRow);
+    AddEnvelopes(x.data(), n, maxima, upper, minima, lower, {p.drawnUpper.data(), true, p.drawnLower.data(), true});
+    p.addedToH = h;
+    AddEnvelopes(x.data(), n, maxima, upper, minima, lower, {p.addedToH.data(), false, p.addedToH.data(), false});
 }
 
 } // namespace
@@ -88,6 +115,14 @@ Pass PlainPass(const std::vector<double>& x, const std::vector<double>& h)
         }
     }
     p.ratio = componentEnergy == 0.0 ? 0.0 : meanEnergy / componentEnergy;
+    if (h.size() >= 3) {
+        p.maximaAlone = p.maxima;
+        p.drawnUpper = p.upper;
+        p.drawnLower = p.lower;
+        p.addedToH = h;
+        for (std::size_t i = 0; i < h.size(); ++i)
+            p.addedToH[i] = (h[i] + p.upper[i]) + p.lower[i];
+    }
     return p;
 }
 
@@ -102,6 +137,7 @@ Pass FastPass(const std::vector<double>& x, const std::vector<double>& h)
         emd::detail::ScanKnots(x.data(), h.data(), n, emd::Plateaus::Sample, emd::kFlatStepLimit, maxima, minima);
         p.maxima.assign(maxima.Index(), maxima.Index() + maxima.count);
         p.minima.assign(minima.Index(), minima.Index() + minima.count);
+        DrawBySums(x, h, maxima, minima, p);
     }
 
     OnePass sift(x, h);
@@ -123,6 +159,10 @@ std::string Difference(const Pass& fast, const Pass& plain)
                           FirstDifference("KnotIdx", fast.knotIdx, plain.knotIdx),
                           FirstDifference("upper", fast.upper, plain.upper),
                           FirstDifference("lower", fast.lower, plain.lower), FirstDifference("h", fast.h, plain.h),
+                          FirstDifference("maxima alone", fast.maximaAlone, plain.maximaAlone),
+                          FirstDifference("drawn upper", fast.drawnUpper, plain.drawnUpper),
+                          FirstDifference("drawn lower", fast.drawnLower, plain.drawnLower),
+                          FirstDifference("added to h", fast.addedToH, plain.addedToH),
                           FirstDifference("ratio", std::vector<double>{fast.ratio}, std::vector<double>{plain.ratio})}) {
         if (!d.empty())
             return d;

@@ -16,6 +16,14 @@ struct Pass {
     std::vector<double> lower;
     std::vector<double> h;   // the component less the mean envelope
     double ratio;            // energy of the mean over that of the component; 0 when the latter is 0
+    // For components of 3 samples and more (empty below): the maxima as a
+    // search for them alone finds them, both envelopes as a walk that adds
+    // them to rows draws them, and h + upper + lower added in that order into
+    // one row.
+    std::vector<int> maximaAlone;
+    std::vector<double> drawnUpper;
+    std::vector<double> drawnLower;
+    std::vector<double> addedToH;
 };
 
 // FindExtrema for each kind, SPLINE's five steps for each envelope, then the
@@ -23,7 +31,8 @@ struct Pass {
 Pass PlainPass(const std::vector<double>& x, const std::vector<double>& h);
 
 // ScanKnots for the knot lists, and one pass of HHT's sifting (which runs
-// the fast pass) for the rest.
+// the fast pass) for the rest; ScanMaxima, and AddEnvelopes through the
+// scanned lists, for the sums of many envelopes.
 Pass FastPass(const std::vector<double>& x, const std::vector<double>& h);
 
 // Empty when the two passes agree bit for bit (support::SameBits: any NaN

@@ -1,7 +1,9 @@
 // The fast sifting pass against the plain one, kernel by kernel: the knots of
 // the one-scan extremum search against FindExtrema for each kind, and the
 // envelopes, the updated component and the energy ratio against SPLINE's
-// steps and the mean, bit for bit, for one pass over the same component. The
+// steps and the mean, bit for bit, for one pass over the same component (and
+// the maxima-only search and the envelope walk that adds into rows, which sum
+// many envelopes, against the same plain forms). The
 // components are chosen where the fast path takes shortcuts: 64-step blocks
 // with and without nearly flat steps, block edges, sparse and dense knots.
 #include "testing/kernel/SiftPassPair.h"
