@@ -52,19 +52,25 @@ double ThreadSeconds()
 }
 
 // Runs method() and plain() one after the other in every iteration, and
-// returns the processor time each took in all.
+// returns the processor time each took in all. Each runs once untimed just
+// before it is timed: the memory one side frees goes back to the system, and
+// the other would otherwise pay its page faults afresh (a plain sifting after
+// a multivariate one took 1.7 times as long as one after another).
 template <typename Method, typename Plain>
 std::pair<double, double> TimeSideBySide(benchmark::State& state, Method method, Plain plain)
 {
     double methodTime = 0.0;
     double plainTime = 0.0;
     for (auto _ : state) {
+        method();
         const double start = ThreadSeconds();
         method();
         const double middle = ThreadSeconds();
         plain();
+        const double plainStart = ThreadSeconds();
+        plain();
         methodTime += middle - start;
-        plainTime += ThreadSeconds() - middle;
+        plainTime += ThreadSeconds() - plainStart;
     }
     return {methodTime, plainTime};
 }
