@@ -32,7 +32,7 @@ from . import _batch, _core
 from ._signatures import spell_out_options
 
 __all__ = ["ceemdan_array", "decompose_array", "eemd_array", "iterated_mask_sift_array",
-           "mask_sift_array"]
+           "mask_sift_array", "memd_array"]
 
 
 def _mode_bound(n):
@@ -42,23 +42,55 @@ def _mode_bound(n):
     return max(1, int(math.floor(math.log2(n))) + 1) if n > 1 else 1
 
 
-def _whole_signals(array, axis, stacklevel):
-    """The array with its signals along the last axis, in one chunk each.
-    A warning points `stacklevel` frames up from here (at the caller of the
-    public function)."""
+def _values_of(array):
     array = da.asarray(array)
     if isinstance(array._meta, np.ma.MaskedArray):
         raise ValueError("array holds masked arrays, and their masks would be dropped: pass the "
                          "values to take instead (dask.array.ma.filled(array, value), say)")
-    if array.ndim == 0:
-        raise ValueError("array must have at least one dimension, not of shape ()")
+    return array
+
+
+def _axis_of(array, axis, name):
+    """`axis` of `array` as a non-negative index, checked."""
     try:
         axis = operator.index(axis)
     except TypeError:
-        raise TypeError(f"axis must be an integer, not {type(axis).__name__}") from None
+        raise TypeError(f"{name} must be an integer, not {type(axis).__name__}") from None
     if not -array.ndim <= axis < array.ndim:
-        raise ValueError(f"axis {axis} does not exist in an array of shape {array.shape}")
-    array = da.moveaxis(array, axis, -1)
+        raise ValueError(f"{name} {axis} does not exist in an array of shape {array.shape}")
+    return axis % array.ndim
+
+
+def _mode_rows(resolved, max_modes, options, n):
+    """K, from the options a serial function resolved: `modes` when that is
+    set, else `max_modes` when given, else the bound for n samples, which
+    then goes into `options` so that every signal is decomposed with it."""
+    if resolved.get("modes") is not None:
+        return resolved["modes"]
+    if max_modes is not None:
+        return resolved["max_modes"]
+    options["max_modes"] = _mode_bound(n)
+    return options["max_modes"]
+
+
+def _refuse_unknown(function, compiled, options, own):
+    """TypeError, as Python words it, for a keyword that neither `compiled`
+    (but `own`, which `function` takes itself or leaves out) takes."""
+    known = {p.name for p in inspect.signature(compiled).parameters.values()
+             if p.kind is p.KEYWORD_ONLY} - set(own)
+    for name in options:
+        if name not in known:
+            raise TypeError(f"{function}() got an unexpected keyword argument '{name}'")
+
+
+def _whole_signals(array, axis, stacklevel):
+    """The array with its signals along the last axis, in one chunk each.
+    A warning points `stacklevel` frames up from here (at the caller of the
+    public function)."""
+    array = _values_of(array)
+    if array.ndim == 0:
+        raise ValueError("array must have at least one dimension, not of shape ()")
+    array = da.moveaxis(array, _axis_of(array, axis, "axis"), -1)
     if len(array.chunks[-1]) > 1:
         warnings.warn("the signal axis is split into several chunks: rechunking it into one, so "
                       "that each block holds whole signals", stacklevel=stacklevel + 1)
@@ -66,30 +98,31 @@ def _whole_signals(array, axis, stacklevel):
     return array
 
 
-def _decompose_blocks(decompose_block, array, rows):
+def _decompose_blocks(decompose_block, array, rows, signal_ndim=1):
     """Decomposes each block of signals once, on whichever worker holds it,
     into its padded modes (`rows` of them per signal), residues and counts:
     three arrays made from the same tasks, so that computing them together
-    decomposes each block once. decompose_block(values, origin) gives the
-    three for a block of signals along its last axis whose first signal is
-    at `origin` of the batch (for messages)."""
-    n = array.shape[-1]
+    decomposes each block once. Each signal is the last `signal_ndim` axes
+    of `array`, in one chunk each. decompose_block(values, origin) gives the
+    three for a block of signals whose first signal is at `origin` of the
+    batch (for messages)."""
+    signal = array.shape[array.ndim - signal_ndim:]
     blocks = array.to_delayed()
-    batch_chunks = array.chunks[:-1]
+    batch_chunks = array.chunks[:array.ndim - signal_ndim]
     pieces = np.empty(blocks.shape, dtype=object)
     for index in np.ndindex(blocks.shape):
         origin = tuple(sum(c[:i]) for c, i in zip(batch_chunks, index))
         pieces[index] = dask.delayed(decompose_block, pure=False, nout=3)(blocks[index], origin)
 
     def assemble(part, trailing):
-        arrays = np.empty(blocks.shape[:-1], dtype=object)
+        arrays = np.empty(blocks.shape[:len(batch_chunks)], dtype=object)
         for index in np.ndindex(arrays.shape):
             shape = tuple(c[i] for c, i in zip(batch_chunks, index)) + trailing
             dtype = np.int64 if part == 2 else np.float64
-            arrays[index] = da.from_delayed(pieces[index + (0,)][part], shape, dtype=dtype)
+            arrays[index] = da.from_delayed(pieces[index + (0,) * signal_ndim][part], shape, dtype=dtype)
         return _joined(arrays)
 
-    return assemble(0, (rows, n)), assemble(1, (n,)), assemble(2, ())
+    return assemble(0, (rows,) + signal), assemble(1, signal), assemble(2, ())
 
 
 def _joined(arrays, axis=0):
@@ -147,12 +180,7 @@ def decompose_array(array, x=None, *, axis=-1, max_modes=None, threads=1, **opti
         options["max_modes"] = max_modes
     resolved = _core._checked_options("decompose_array", "decompose", n, x, threads=threads,
                                       **options)
-    if resolved["modes"] is not None:
-        rows = resolved["modes"]
-    elif max_modes is not None:
-        rows = resolved["max_modes"]
-    else:
-        rows = options["max_modes"] = _mode_bound(n)
+    rows = _mode_rows(resolved, max_modes, options, n)
 
     def decompose_block(values, origin):
         # Each mode is written once, straight into the block's padded array.
@@ -166,26 +194,27 @@ def decompose_array(array, x=None, *, axis=-1, max_modes=None, threads=1, **opti
     return _decompose_blocks(decompose_block, array, rows)
 
 
-def _padded_blocks(method, array, x, rows, threads, options):
-    """_decompose_blocks for a method whose batch function (``_core._METHOD_many``)
-    gives a list of results: each block's results padded to `rows` modes."""
-    n = array.shape[-1]
+def _padded_blocks(method, array, x, rows, threads, options, signal_ndim=1, **call):
+    """_decompose_blocks for a method whose batch function (``_core._METHOD_many``,
+    called with `call` besides) gives a list of results: each block's
+    results padded to `rows` modes."""
+    signal = array.shape[array.ndim - signal_ndim:]
     many = getattr(_core, f"_{method}_many")
 
     def decompose_block(values, origin):
-        shape = values.shape[:-1]
-        results = many(list(values.reshape(-1, n)), x,
+        shape = values.shape[:values.ndim - signal_ndim]
+        results = many(list(values.reshape((-1,) + signal)), x,
                        signal_names=_batch.signal_names(shape, origin), threads=threads,
-                       **options)
+                       **call, **options)
         # A signal may stop short of K modes, in every signal of a block.
-        modes = np.zeros((len(results), rows, n))
+        modes = np.zeros((len(results), rows) + signal)
         for i, result in enumerate(results):
             modes[i, :result.modes.shape[0]] = result.modes
-        residues = np.array([result.residue for result in results]).reshape(shape + (n,))
+        residues = np.array([result.residue for result in results]).reshape(shape + signal)
         counts = np.array([result.modes.shape[0] for result in results], dtype=np.int64)
-        return modes.reshape(shape + (rows, n)), residues, counts.reshape(shape)
+        return modes.reshape(shape + (rows,) + signal), residues, counts.reshape(shape)
 
-    return _decompose_blocks(decompose_block, array, rows)
+    return _decompose_blocks(decompose_block, array, rows, signal_ndim)
 
 
 def _ensemble_array(method, array, x, axis, threads, options):
@@ -197,11 +226,7 @@ def _ensemble_array(method, array, x, axis, threads, options):
 
 def _masked_array(method, array, x, axis, max_modes, threads, options):
     compiled = getattr(_core, method)
-    known = {p.name for p in inspect.signature(compiled).parameters.values()
-             if p.kind is p.KEYWORD_ONLY} - {"progress", "threads", "max_modes"}
-    for name in options:
-        if name not in known:
-            raise TypeError(f"{method}_array() got an unexpected keyword argument '{name}'")
+    _refuse_unknown(f"{method}_array", compiled, options, ("progress", "threads", "max_modes"))
     array = _whole_signals(array, axis, stacklevel=3)
     n = array.shape[-1]
     if max_modes is not None:
@@ -210,12 +235,7 @@ def _masked_array(method, array, x, axis, max_modes, threads, options):
     # of the options and x, with its messages, and sifts at once: the
     # options it gives back say what K is.
     resolved = compiled(np.zeros(n), x, threads=threads, **options).options
-    if resolved.get("modes") is not None:
-        rows = resolved["modes"]
-    elif max_modes is not None:
-        rows = resolved["max_modes"]
-    else:
-        rows = options["max_modes"] = _mode_bound(n)
+    rows = _mode_rows(resolved, max_modes, options, n)
     return _padded_blocks(method, array, x, rows, threads, options)
 
 
@@ -260,8 +280,76 @@ def iterated_mask_sift_array(array, x=None, *, axis=-1, max_modes=None, threads=
     return _masked_array("iterated_mask_sift", array, x, axis, max_modes, threads, options)
 
 
+def memd_array(array, x=None, *, axis=-1, channel_axis=-2, max_modes=None, threads=1, **options):
+    """MEMD of every signal of several channels in a Dask array, lazily.
+
+    Each signal is the array's values along `channel_axis` (its channels)
+    and `axis` (its samples), at one index of the other axes; it is
+    decomposed exactly as ``memd(signal, x, max_modes=K, **options)``
+    decomposes it alone. As `decompose_array` otherwise: every argument is
+    checked here, by `memd` itself, before the graph is built; blocks must
+    hold whole signals (a split channel or sample axis is rechunked into one,
+    with a warning). A complex signal is taken as its two parts: stack them
+    as two channels (``dask.array.stack([a.real, a.imag], axis=-2)``).
+
+    Parameters
+    ----------
+    array : dask.array.Array or array_like
+        The signals, real.
+    x : array_like, optional
+        The abscissae of every signal.
+    axis : int, default -1
+        The axis that holds the samples.
+    channel_axis : int, default -2
+        The axis that holds the channels.
+    max_modes : int, optional
+        Most modes of each signal. K is `modes` when that is given, else
+        `max_modes`, which defaults to ``floor(log2(samples)) + 1``.
+    threads : int, default 1
+        Threads each block runs on (0: every core of the worker).
+    **options
+        The options of `memd` (its keywords, with its defaults), but
+        `progress`.
+
+    Returns
+    -------
+    modes, residue, counts : dask.array.Array
+        Shaped (signals..., K, channels, samples), (signals..., channels,
+        samples) and (signals...): the modes, zero past each signal's own
+        count; the residues; the counts.
+    """
+    _refuse_unknown("memd_array", _core.memd, options, ("progress", "threads", "max_modes", "channel_axis"))
+    array = _values_of(array)
+    if np.issubdtype(array.dtype, np.complexfloating):
+        raise TypeError("array is complex: stack its real and imaginary parts as two channels "
+                        "(dask.array.stack([a.real, a.imag], axis=-2)), which is how memd takes "
+                        "a complex signal")
+    if array.ndim < 2:
+        raise ValueError(f"array must have a channel axis and a sample axis, not of shape {array.shape}")
+    sample_axis = _axis_of(array, axis, "axis")
+    channel_axis = _axis_of(array, channel_axis, "channel_axis")
+    if sample_axis == channel_axis:
+        raise ValueError(f"axis and channel_axis are both axis {sample_axis}: the channels and the "
+                         "samples need axes of their own")
+    array = da.moveaxis(array, (channel_axis, sample_axis), (-2, -1))
+    if len(array.chunks[-1]) > 1 or len(array.chunks[-2]) > 1:
+        warnings.warn("the channel or the sample axis is split into several chunks: rechunking "
+                      "each into one, so that each block holds whole signals", stacklevel=2)
+        array = array.rechunk({array.ndim - 2: -1, array.ndim - 1: -1})
+    channels, n = array.shape[-2:]
+    if max_modes is not None:
+        options["max_modes"] = max_modes
+    # A flat signal of the signals' shape meets every check memd makes of the
+    # options and x, with its messages, and sifts at once: the options it
+    # gives back say what K is.
+    resolved = _core.memd(np.zeros((channels, n)), x, threads=threads, **options).options
+    rows = _mode_rows(resolved, max_modes, options, n)
+    return _padded_blocks("memd", array, x, rows, threads, options, signal_ndim=2, channel_axis=0)
+
+
 spell_out_options(decompose_array, _core.decompose, leave_out=("progress",))
 spell_out_options(eemd_array, _core.eemd, leave_out=("progress",))
 spell_out_options(ceemdan_array, _core.ceemdan, leave_out=("progress",))
 spell_out_options(mask_sift_array, _core.mask_sift, leave_out=("progress",))
 spell_out_options(iterated_mask_sift_array, _core.iterated_mask_sift, leave_out=("progress",))
+spell_out_options(memd_array, _core.memd, leave_out=("progress",))

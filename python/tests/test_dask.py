@@ -108,6 +108,34 @@ def test_masked_sifting_gives_each_signal_its_serial_result():
                   lambda y, k: emd_workbench.iterated_mask_sift(y, fs=50.0, modes=k, masks=2))
 
 
+def test_memd_gives_each_signal_of_several_channels_its_serial_result():
+    # Samples first, channels last, two batch axes chunked across signals.
+    Y = np.moveaxis(signals(12, 300).reshape(2, 3, 2, 300), -1, 0)
+    modes, residue, counts = dask.compute(
+        *emd_workbench.dask.memd_array(da.from_array(Y, chunks=(300, 1, 2, 2)), axis=0, channel_axis=-1,
+                                       directions=8),
+        scheduler="threads")
+    k = math.floor(math.log2(300)) + 1
+    assert modes.shape == (2, 3, k, 2, 300) and residue.shape == (2, 3, 2, 300) and counts.shape == (2, 3)
+    for i, j in np.ndindex(2, 3):
+        expected = emd_workbench.memd(Y[:, i, j, :], channel_axis=1, directions=8, max_modes=k)
+        c = expected.modes.shape[0]
+        assert counts[i, j] == c
+        np.testing.assert_array_equal(bits(modes[i, j, :c]), bits(expected.modes))
+        assert not modes[i, j, c:].any()
+        np.testing.assert_array_equal(bits(residue[i, j]), bits(expected.residue))
+
+    # One signal, no batch axis; a fault named by the signal's index.
+    single = dask.compute(*emd_workbench.dask.memd_array(Y[:, 0, 0, :].T, directions=8, modes=2),
+                          scheduler="threads")
+    assert single[0].shape == (2, 2, 300) and single[2].shape == ()
+    Y[7, 1, 2, 1] = np.nan
+    with pytest.raises(ValueError, match=re.escape("signal (1, 2): channels[1] must be finite, but "
+                                                   "channels[1][7] is nan")):
+        dask.compute(*emd_workbench.dask.memd_array(da.from_array(Y, chunks=(300, 2, 2, 2)), axis=0,
+                                                    channel_axis=-1, directions=8), scheduler="threads")
+
+
 def test_a_cluster_of_two_worker_processes_gives_the_serial_results():
     distributed = pytest.importorskip("distributed")
     Y = signals(64, 1000)
@@ -215,6 +243,16 @@ BUILD_TIME = [
     ("iterated_mask_sift_array", {"tolerance": -1.0}, ValueError,
      "tolerance must be finite and 0 or more, got -1.0"),
     ("iterated_mask_sift_array", {"axis": 0}, ValueError, "y must have at least 3 samples"),
+    # Y_SMALL is one signal of 4 channels to memd_array.
+    ("memd_array", {"bogus": 1}, TypeError, "memd_array() got an unexpected keyword argument 'bogus'"),
+    ("memd_array", {"directions": 3}, ValueError,
+     "directions must be at least the channels (4, noise channels included) and 2, got 3"),
+    ("memd_array", {"channel_axis": -1}, ValueError,
+     "axis and channel_axis are both axis 1: the channels and the samples need axes of their own"),
+    ("memd_array", {"channel_axis": 2}, ValueError, "channel_axis 2 does not exist in an array of shape (4, 100)"),
+    ("memd_array", {"modes": 5, "max_modes": 3}, ValueError,
+     "max_modes applies when modes is None, not when modes=5"),
+    ("memd_array", {"x": np.arange(7.0)}, ValueError, "x must have as many samples"),
 ]
 
 
@@ -228,14 +266,25 @@ def test_arguments_are_checked_when_the_graph_is_built(function, arguments, exce
 
 def test_masked_blocks_are_refused():
     masked = np.ma.masked_greater(signals(4, 100), 1.0)
-    with pytest.raises(ValueError, match="array holds masked arrays, and their masks would be dropped"):
-        emd_workbench.dask.decompose_array(da.from_array(masked, chunks=(2, 100)))
+    for function in (emd_workbench.dask.decompose_array, emd_workbench.dask.memd_array):
+        with pytest.raises(ValueError, match="array holds masked arrays, and their masks would be dropped"):
+            function(da.from_array(masked, chunks=(2, 100)))
 
 
-@pytest.mark.parametrize("function", ["decompose_array", "eemd_array", "ceemdan_array", "mask_sift_array"])
+def test_memd_array_refuses_what_has_no_channel_axis():
+    with pytest.raises(TypeError, match=re.escape("array is complex: stack its real and imaginary parts as "
+                                                  "two channels")):
+        emd_workbench.dask.memd_array(da.from_array(signals(2, 100) * 1j))
+    with pytest.raises(ValueError, match=re.escape("array must have a channel axis and a sample axis, "
+                                                   "not of shape (100,)")):
+        emd_workbench.dask.memd_array(da.from_array(signals(1, 100)[0]))
+
+
+@pytest.mark.parametrize("function", ["decompose_array", "eemd_array", "ceemdan_array", "mask_sift_array",
+                                      "memd_array"])
 def test_the_rechunk_warning_points_at_the_callers_line(function):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         getattr(emd_workbench.dask, function)(da.from_array(signals(2, 100), chunks=(2, 50)))
-    rechunking = [w for w in caught if "rechunking it into one" in str(w.message)]
+    rechunking = [w for w in caught if "rechunking" in str(w.message)]
     assert len(rechunking) == 1 and rechunking[0].filename == __file__

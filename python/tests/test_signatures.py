@@ -101,4 +101,4 @@ def test_the_namespace_holds_only_what_the_package_exports():
     exec("from emd_workbench.dask import *", exported)
     assert sorted(set(exported) - {"__builtins__"}) == ["ceemdan_array", "decompose_array",
                                                         "eemd_array", "iterated_mask_sift_array",
-                                                        "mask_sift_array"]
+                                                        "mask_sift_array", "memd_array"]
