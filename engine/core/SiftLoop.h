@@ -26,19 +26,27 @@ protected:
 };
 
 // Hands a caller's callback (which must not be empty) the modes finished so
-// far, after every pass and every mode.
+// far, after every pass and every mode; or none, for a sifting that
+// finishes none of the run's modes (one that only prepares the run), so that
+// a progress bar stays where it is while a cancel still takes effect.
 class ProgressMonitor final : public SiftMonitor {
 public:
-    ProgressMonitor(const Progress& progress, std::size_t total) : progress_(progress), total_(total) {}
+    enum class Counts { ModesFinished, None };
+
+    ProgressMonitor(const Progress& progress, std::size_t total, Counts counts = Counts::ModesFinished)
+        : progress_(progress), total_(total), counts_(counts)
+    {
+    }
 
     bool Proceed(std::size_t modes, std::size_t) override
     {
-        return progress_(modes, total_);
+        return progress_(counts_ == Counts::ModesFinished ? modes : 0, total_);
     }
 
 private:
     const Progress& progress_;
     std::size_t total_;
+    Counts counts_;
 };
 
 // The ratio a pass reports: a component with no energy at all has ratio 0.

@@ -8,6 +8,7 @@
 #include "engine/core/Cycles.h"
 #include "engine/core/DecomposeWith.h"
 #include "engine/core/PowerOfTwo.h"
+#include "engine/core/SiftLoop.h"
 #include "engine/ensemble/EnsemblePlan.h"
 #include "engine/masked/MaskPlan.h"
 #include "engine/parallel/MemberOrder.h"
@@ -36,27 +37,14 @@ struct StartingMasks {
     std::vector<double> amplitudeFactors; // amplitudes[k] of the options, for re-estimates
 };
 
-// The first plain sifting finishes none of the run's modes: it reports none
-// done after every pass, so that a progress bar stays where it starts and a
-// cancel takes effect during it rather than after it.
-class FirstSiftingMonitor final : public SiftMonitor {
-public:
-    FirstSiftingMonitor(const Progress& progress, std::size_t total) : progress_(progress), total_(total) {}
-
-    bool Proceed(std::size_t, std::size_t) override { return progress_(0, total_); }
-
-private:
-    const Progress& progress_;
-    std::size_t total_;
-};
-
 StartingMasks Masks(Span<const double> y, Span<const double> x, const MaskOptions& o, Sifter& sifter,
                     const Progress& progress, std::size_t total)
 {
     const bool given = o.frequencySource == MaskFrequencies::Given;
     Decomposition first;
     if (!given || o.amplitudeScale == MaskAmplitudes::Mode) {
-        FirstSiftingMonitor monitor(progress, total);
+        // The first plain sifting finishes none of the run's modes.
+        ProgressMonitor monitor(progress, total, ProgressMonitor::Counts::None);
         first = DecomposeWith(sifter, y, x, o.sifting, progress ? &monitor : nullptr);
     }
     std::size_t count = o.frequencies.size();
