@@ -71,7 +71,8 @@ BENCHMARK(DecimateAMillionSamples)
     ->Unit(benchmark::kMillisecond);
 
 // A pan of the whole stack, half the record or a hundredth of it in view:
-// every row follows, decimates and is painted.
+// every row follows, decimates and is painted, as the event loop does it
+// after a pan (a forced repaint on top would paint every row twice).
 void RedrawTheStackAfterAPan(benchmark::State& state)
 {
     const Data& data = Signal();
@@ -89,7 +90,6 @@ void RedrawTheStackAfterAPan(benchmark::State& state)
         start = start > 900.0 - width ? 0.0 : start + width / 50.0;
         stack.ShowTime({start, start + width});
         QCoreApplication::processEvents();
-        stack.repaint();
     }
 }
 BENCHMARK(RedrawTheStackAfterAPan)->Arg(500000)->Arg(10000)->Unit(benchmark::kMillisecond);

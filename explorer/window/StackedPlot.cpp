@@ -8,6 +8,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -115,8 +116,13 @@ void StackedPlot::Follow(std::size_t row)
             rows_[other]->View()->AxisX().ShowValues(time);
     }
     following_ = false;
-    for (std::unique_ptr<PlotRow>& plot : rows_)
+    // Each chart lays out its axes for the new labels now rather than in an
+    // event of its own after the next paint, which would repaint the whole
+    // row a second time.
+    for (std::unique_ptr<PlotRow>& plot : rows_) {
+        plot->View()->chart()->layout()->activate();
         plot->Redraw();
+    }
     emit timeChanged();
 }
 
