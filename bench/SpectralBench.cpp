@@ -78,15 +78,24 @@ void BM_HilbertStepOfTenModes(benchmark::State& state)
     emd::Decomposition d;
     emd::InstantaneousWorkspace workspace;
     std::vector<double> amplitude, phase, frequency;
+    const auto intoKept = [&] {
+        amplitude.resize(d.modes.size());
+        phase.resize(d.modes.size());
+        frequency.resize(d.modes.size());
+        emd::InstantaneousInto(d.modes, d.samples, x, {amplitude, phase, frequency}, workspace, options);
+    };
+    if (kept) {
+        // Once before the timing, as a caller that keeps them has done: the
+        // arrays' first zeros fault their pages in one by one, which the
+        // few timed rounds would otherwise share.
+        d = DecomposeSignal(10);
+        intoKept();
+    }
     TimeBesideDecomposition(
         state, [&] { d = DecomposeSignal(10); },
         [&] {
             if (kept) {
-                amplitude.resize(d.modes.size());
-                phase.resize(d.modes.size());
-                frequency.resize(d.modes.size());
-                emd::InstantaneousInto(d.modes, d.samples, x, {amplitude, phase, frequency}, workspace,
-                                       options);
+                intoKept();
                 benchmark::DoNotOptimize(frequency.data());
             } else {
                 const emd::InstantaneousResult r = emd::Instantaneous(d, x, options);
