@@ -31,7 +31,9 @@ else()
 endif()
 run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${build}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Debug ${source_or_package})
-run(${CMAKE_COMMAND} --build ${build})
+# Two jobs, as the shared build above: from a subdirectory the consumer builds
+# the engine from its sources too.
+run(${CMAKE_COMMAND} --build ${build} -j2)
 run(${build}/decompose_default_signal)
 run(${build}/modern_interface)
 run(${build}/hilbert_spectrum)
