@@ -131,8 +131,7 @@ DirectionKnots::DirectionKnots(int n)
 
 DirectionWorkspace::DirectionWorkspace(int n)
     : projection(static_cast<std::size_t>(n)), scan(n), pair(n), knots{DirectionKnots(n), DirectionKnots(n)},
-upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n)),
-      along(static_cast<std::size_t>(n))
+      upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n)), along(static_cast<std::size_t>(n))
 {
 }
 
